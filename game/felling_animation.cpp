@@ -1,0 +1,34 @@
+#include <cmath>
+
+#include "game.h"
+#include "rounding.h"
+#include "surface.h"
+
+// The tree falls to the right in ten frames, 10 degrees apart, turning about
+// the foot of the stump while the stump stays upright.
+void Game::animation() {
+  surface_.fill_style = FillStyle::solid;
+  surface_.fill_colour = colours::light_green;
+  surface_.fore_colour = colours::light_green;
+
+  const PointXY pivot = rec_.fell_pts[6];
+  rec_.frame = 0;
+  while (rec_.frame < 10) {
+    const float theta = static_cast<float>(rec_.frame * 10 / 180.0 * (4.0 * std::atan(1.0)));
+    const double cos_t = std::cos(static_cast<double>(theta));
+    const double sin_t = std::sin(static_cast<double>(theta));
+    std::array<PointXY, 5> q{};
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      const double dx = rec_.fell_pts[i].x - pivot.x, dy = rec_.fell_pts[i].y - pivot.y;
+      q[i] = {round_half_even(dx * cos_t - dy * sin_t + pivot.x),
+              round_half_even(dx * sin_t + dy * cos_t + pivot.y)};
+    }
+    surface_.clear();
+    surface_.polygon(std::span(q).first(3));
+    surface_.line(q[3], q[4], colours::bark_brown);
+    surface_.line(rec_.fell_pts[5], rec_.fell_pts[6], colours::bark_brown);
+    ++rec_.frame;
+    wait(tick(), 100);
+  }
+  surface_.fill_style = FillStyle::transparent;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "colour.h"
+#include "game_record.h"
+#include "platform.h"
+
+class Font;
+class Surface;
+
+// The game: its record, the scene flow and the screens. It draws only on the
+// surface and reaches the machine only through the platform.
+class Game final : public InputHandlers {
+ public:
+  Game(Platform& platform, Surface& surface, Font& font);
+
+  // Start-up: shows the window, prepares the record and draws the title.
+  void on_load();
+  void on_release(MouseButton button) override;
+  void on_close_request() override;
+
+  const GameRecord& record() const { return rec_; }
+
+ private:
+  // The screens and loops.
+  void title();
+  void game_start();
+  void game_main();
+  void resolve_stroke();
+  void throw_cursor(PointXY at);
+  void ending(std::int32_t Ch);
+  void settle(std::int32_t Ch);
+  void animation();
+
+  void prepare_glyphs();
+  void ex_print(std::int16_t Ix, std::int16_t Iy, std::string_view Pst, Colour Cc,
+                std::uint8_t Fs, std::int16_t Bf, std::uint8_t Al);
+  void wait(std::int32_t Bt, std::int32_t Wt);
+  std::int32_t tick() { return static_cast<std::int32_t>(platform_.tick()); }
+
+  Platform& platform_;
+  Surface& surface_;
+  Font& font_;
+  GameRecord rec_;
+};

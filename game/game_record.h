@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "point_xy.h"
+
+enum class Scene : std::uint8_t { title = 0, play = 1, falling = 2, result = 3 };
+
+// Strokes of one swing: the axe lands at position swing_steps - 1, and the
+// table holds a second half-circle for the follow-through after a miss.
+inline constexpr std::uint8_t swing_steps = 16;
+inline constexpr int trunk_rows = 174;  // trunk row i is surface row i + 22
+inline constexpr int first_trunk_row = 22;
+
+// All of the game's state. It lives as long as the process and starts zeroed.
+struct GameRecord {
+  Scene scene = Scene::title;
+  std::array<PointXY, 2 * swing_steps> swing_pts{};
+  std::int32_t org_x = 0, org_y = 0;
+  std::array<std::uint8_t, 2> swing_pos{};
+  std::int16_t last_hit = 0;  // -1 after a hit, 0 after a miss
+  std::array<std::uint8_t, trunk_rows> notch{};
+  std::array<std::int16_t, 3> score{};  // base amount, scars, misses
+  std::int16_t legend = 0;
+  std::array<PointXY, 7> fell_pts{};
+  std::uint8_t frame = 0;
+};

@@ -1,0 +1,55 @@
+#include <cmath>
+#include <string>
+
+#include "game.h"
+#include "rounding.h"
+#include "score.h"
+#include "texts.h"
+
+namespace {
+std::string yen_amount(std::int16_t amount) {
+  return std::to_string(amount) + std::string(texts::yen);
+}
+}  // namespace
+
+void Game::ending(std::int32_t Ch) {
+  rec_.scene = Scene::falling;
+  const std::int32_t c = round_half_even(65 + 40 * (static_cast<double>(Ch) / 196));
+  rec_.fell_pts = {{{128, 1}, {136, 64}, {120, 64}, {128, 65}, {128, c}, {128, c + 1}, {128, 106}}};
+  animation();
+  rec_.scene = Scene::result;
+  settle(Ch);
+}
+
+void Game::settle(std::int32_t Ch) {
+  auto& score = rec_.score;
+  score[0] = saturate16(1000 - std::abs(Ch - 155) * 10);
+  for (int i = 0; i < trunk_rows; ++i) {
+    if (i == Ch - first_trunk_row) continue;  // hits on the felling row are free
+    const double scars = score[1] - rec_.notch[static_cast<std::size_t>(i)] / 2.0 * 5;
+    score[1] = saturate16(round_half_even(scars));
+  }
+  const std::int16_t total = saturate16(score[0] + score[1] + score[2]);
+  const bool new_record = total > rec_.legend;
+
+  const auto total_colour =
+      palette[static_cast<std::size_t>(15 - (new_record ? 1 : 0) - (total < 0 ? 3 : 0))];
+  ex_print(0, 0, texts::felled, colours::light_green, 18, -1, 0);
+  ex_print(0, 36, texts::assessment, colours::light_blue, 9, 0, 0);
+  ex_print(7, 48, texts::base_amount, colours::white, 9, 0, 0);
+  ex_print(109, 48, yen_amount(score[0]), colours::white, 9, 0, 1);
+  ex_print(7, 60, texts::technique_fee, colours::white, 9, 0, 0);
+  ex_print(31, 72, texts::scars, colours::white, 9, 0, 0);
+  ex_print(109, 72, yen_amount(score[1]), colours::light_red, 9, 0, 1);
+  ex_print(31, 84, texts::misses, colours::white, 9, 0, 0);
+  ex_print(109, 84, yen_amount(score[2]), colours::light_red, 9, 0, 1);
+  ex_print(0, 96, texts::rule, colours::white, 9, 0, 0);
+  ex_print(7, 108, texts::total, colours::white, 9, 0, 0);
+  ex_print(109, 108, yen_amount(total), total_colour, 9, 0, 1);
+  // Drawn in black when there is no record, so it cannot be seen.
+  ex_print(109, 108, texts::new_legend, new_record ? colours::light_yellow : colours::black, 9, 0,
+           0);
+  ex_print(0, 200, texts::please_click, colours::white, 9, 0, 0);
+
+  if (new_record) rec_.legend = total;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "point_xy.h"
+#include "screen_origin.h"
+
+class Surface;
+
+// Mouse buttons as the game numbers them.
+enum class MouseButton : std::uint8_t { left = 1, right = 2, middle = 4 };
+
+// What the game does with the events the platform delivers.
+class InputHandlers {
+ public:
+  virtual ~InputHandlers() = default;
+  // A button released over the play surface.
+  virtual void on_release(MouseButton button) = 0;
+  virtual void on_close_request() = 0;
+};
+
+// Everything the game needs from the machine: time, events, the cursor,
+// sound, chance and the end of the process. Only implementations of this
+// interface know which window system is underneath.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Milliseconds from an arbitrary start, wrapping at 2^32.
+  virtual std::uint32_t tick() = 0;
+
+  // Shows the window, centred, and waits until it has its final place.
+  virtual void show_window() = 0;
+  virtual WindowMetrics window_metrics() = 0;
+
+  // Brings the screen up to date with the surface and delivers pending events
+  // to `handlers`. Blocks until at least one event was delivered or the tick
+  // reaches `deadline`; never blocks when the deadline has passed.
+  virtual void pump_until(std::uint32_t deadline, InputHandlers& handlers) = 0;
+  // The same with no deadline: the idle loop between rounds.
+  virtual void pump(InputHandlers& handlers) = 0;
+
+  // The cursor in screen coordinates.
+  virtual PointXY cursor() = 0;
+  virtual void move_cursor(PointXY screen) = 0;
+
+  // Starts playing a WAV file and returns at once, cutting off any sound
+  // still playing. A missing or unreadable file plays nothing.
+  virtual void play_sound(const std::string& path) = 0;
+  // The directory of the running executable, without a trailing separator.
+  virtual std::string program_directory() = 0;
+
+  virtual void seed_chance() = 0;
+  // Uniform in [0, 1); never 1.
+  virtual float chance() = 0;
+
+  // Ends the process at once; nothing after it runs.
+  [[noreturn]] virtual void end() = 0;
+};
+
+// Joins the program directory and a file name with the platform's separator.
+std::string program_file(Platform& platform, std::string_view file_name);

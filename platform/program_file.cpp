@@ -1,0 +1,10 @@
+#include <string>
+
+#include "platform.h"
+
+std::string program_file(Platform& platform, std::string_view file_name) {
+  std::string path = platform.program_directory();
+  path += '/';
+  path += file_name;
+  return path;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "point_xy.h"
+
+struct SDL_Window;
+
+// What SDL does not tell about the X server: the live pointer, the desktop's
+// scale factor, whether a window manager runs, and where a window really is.
+namespace x11 {
+// The X server's own pointer position. SDL's cached global mouse state is not
+// refreshed by pointer moves that other programs inject.
+std::optional<PointXY> pointer(SDL_Window* window);
+// The scale the desktop asks for through the Xft.dpi resource (192 means 2),
+// or 1 where it asks for none.
+int desktop_scale(SDL_Window* window);
+bool window_manager_running(SDL_Window* window);
+// The client area's top-left corner in root-window coordinates.
+std::optional<PointXY> client_origin(SDL_Window* window);
+}  // namespace x11

@@ -1,0 +1,131 @@
+#include "font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstring>
+
+struct Font::Impl {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  int current_size = 0;
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::open(std::string& error) {
+  if (!FcInit()) {
+    error = "fontconfig could not be initialised";
+    return nullptr;
+  }
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+
+  // fontconfig always offers something; only the family itself will do.
+  std::string path;
+  int index = 0;
+  if (match) {
+    FcChar8* found_family = nullptr;
+    FcChar8* file = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &found_family) == FcResultMatch; ++i) {
+      if (std::strcmp(reinterpret_cast<const char*>(found_family), family) == 0 &&
+          FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        break;
+      }
+    }
+    FcPatternDestroy(match);
+  }
+  if (path.empty()) {
+    error = std::string("the font ") + family + " is not installed";
+    return nullptr;
+  }
+  return open_file(path, error);
+}
+
+std::unique_ptr<Font> Font::open_file(const std::string& path, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  if (FT_Init_FreeType(&impl->library) != 0) {
+    error = "FreeType could not be initialised";
+    return nullptr;
+  }
+  if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
+    error = "the font file " + path + " could not be read";
+    return nullptr;
+  }
+  return std::unique_ptr<Font>(new Font(std::move(impl)));
+}
+
+const Glyph& Font::glyph(char32_t code_point, int pixel_size, bool bold) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(code_point) << 16) |
+                            (static_cast<std::uint64_t>(pixel_size & 0x7FFF) << 1) |
+                            (bold ? 1u : 0u);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+
+  Glyph g;
+  FT_Face face = impl_->face;
+  if (impl_->current_size != pixel_size) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
+    impl_->current_size = pixel_size;
+  }
+  if (FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    // FreeType's own ascender is rounded up and drops commas a row too low.
+    const int baseline = static_cast<int>(
+        std::lround(static_cast<double>(face->ascender) * pixel_size / face->units_per_EM));
+    g.advance = static_cast<int>(slot->advance.x >> 6);
+    g.left = slot->bitmap_left;
+    g.top = baseline - slot->bitmap_top;
+    const int ink_width = static_cast<int>(bm.width);
+    // The face has no bold: thicken each stroke one pixel to the right, which
+    // keeps the advance and so the layouts.
+    g.width = ink_width + (bold && ink_width > 0 ? 1 : 0);
+    g.height = static_cast<int>(bm.rows);
+    g.bits.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height), 0);
+    for (int row = 0; row < g.height; ++row) {
+      const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
+      for (int col = 0; col < ink_width; ++col) {
+        const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO
+                             ? (src[col >> 3] >> (7 - (col & 7))) & 1
+                             : src[col] >= 128;
+        if (!ink) continue;
+        const std::size_t at = static_cast<std::size_t>(row * g.width + col);
+        g.bits[at] = 1;
+        if (bold) g.bits[at + 1] = 1;
+      }
+    }
+  }
+  return cache_.emplace(key, std::move(g)).first->second;
+}
+
+std::string Font::layout_problem() {
+  constexpr int line = 12;
+  if (FT_Get_Char_Index(impl_->face, U'丸') == 0 || FT_Get_Char_Index(impl_->face, U'あ') == 0) {
+    return "the font has no Japanese glyphs";
+  }
+  const int half = glyph(U'>', line, false).advance;
+  const int full = glyph(U'丸', line, false).advance;
+  const FT_Face face = impl_->face;
+  const long height = std::lround(static_cast<double>(face->ascender - face->descender) * line /
+                                  face->units_per_EM);
+  if (half != 6 || full != 12 || height != line) {
+    return "the font's 9-point characters are " + std::to_string(half) + " and " +
+           std::to_string(full) + " px wide with a " + std::to_string(height) +
+           " px line, where 6, 12 and 12 are needed";
+  }
+  return {};
+}

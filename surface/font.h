@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// One rasterised glyph, monochrome: bits[row * width + col] is 1 for ink.
+struct Glyph {
+  int advance = 0;
+  int left = 0;  // ink's offset from the pen position
+  int top = 0;   // ink's offset from the top of the line
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bits;
+};
+
+// The game's Japanese fixed-pitch face, rendered without anti-aliasing so a
+// glyph printed over itself in another colour recolours it exactly. Glyphs
+// are rasterised once and kept; drawing never goes back to the font file.
+class Font {
+ public:
+  // The family the layouts were made for: half-width 6 px, full-width 12 px
+  // and a 12 px line at 9 points.
+  static constexpr const char* family = "IPAGothic";
+  static constexpr const char* debian_package = "fonts-ipafont-gothic";
+
+  // Finds the face through fontconfig. On failure returns null and says why.
+  static std::unique_ptr<Font> open(std::string& error);
+  // Opens a face file directly; for tests and tools.
+  static std::unique_ptr<Font> open_file(const std::string& path, std::string& error);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const Glyph& glyph(char32_t code_point, int pixel_size, bool bold);
+  // Empty when the face keeps the layouts, else what is wrong with it.
+  std::string layout_problem();
+
+ private:
+  struct Impl;
+  explicit Font(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  std::unordered_map<std::uint64_t, Glyph> cache_;
+};
+
+// Windows-style points at 96 dpi: 9, 18 and 24 points are 12, 24 and 32 px.
+constexpr int pixels_for_points(int points) { return (points * 4 + 1) / 3; }
