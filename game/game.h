@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "colour.h"
@@ -9,6 +10,9 @@
 
 class Font;
 class Surface;
+
+// The title screen's legend line: the label, the amount in decimal and "円".
+std::string legend_line(std::int16_t legend);
 
 // The game: its record, the scene flow and the screens. It draws only on the
 // surface and reaches the machine only through the platform.

@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "cursor_throw.h"
 #include "game.h"
 #include "score.h"
 #include "surface.h"
@@ -70,15 +69,7 @@ void Game::resolve_stroke() {
   throw_cursor(at);
 }
 
-// Throws the cursor a random distance of 1 to 200 pixels in a random direction.
 void Game::throw_cursor(PointXY at) {
-  const auto whole = [&](int n) {
-    return static_cast<int>(std::floor(static_cast<double>(platform_.chance()) * n));
-  };
-  const int m = whole(200) + 1;
-  const int o = whole(2 * m + 1) - m;
-  int r = static_cast<int>(std::floor(std::sqrt(static_cast<double>(m) * m -
-                                                static_cast<double>(o) * o)));
-  if (whole(2) == 1) r = -r;
-  platform_.move_cursor({rec_.org_x + at.x + o, rec_.org_y + at.y + r});
+  const CursorThrow t = random_cursor_throw([&] { return platform_.chance(); });
+  platform_.move_cursor({rec_.org_x + at.x + t.o, rec_.org_y + at.y + t.r});
 }

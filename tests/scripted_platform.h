@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chance.h"
+#include "platform.h"
+
+// Thrown by end(): the test unwinds where the real program would exit.
+struct ProcessEnded {};
+// Thrown by the idle pump when the script has nothing more to deliver.
+struct ScriptFinished {};
+
+// A platform with a virtual clock. Time passes only while the game waits;
+// scripted events are delivered from inside the pumps, as a real event loop
+// would deliver them, and everything the game asks of the machine is recorded.
+class ScriptedPlatform final : public Platform {
+ public:
+  using Action = std::function<void(InputHandlers&)>;
+
+  // Script.
+  void at(std::uint32_t time, Action action);
+  void release_at(std::uint32_t time, MouseButton button);
+  void close_at(std::uint32_t time);
+  // Called at every pump with the handlers, before time moves on.
+  std::function<void(InputHandlers&)> on_pump;
+  // Where the game finds the cursor; by default the last position set.
+  std::function<PointXY()> cursor_source;
+  PointXY cursor_position{};
+  // Numbers chance() returns before the seeded generator takes over.
+  std::deque<float> scripted_chances;
+  WindowMetrics metrics{};
+  std::uint32_t now = 1000;
+
+  // Record.
+  int pumps = 0;
+  bool shown = false;
+  std::vector<std::uint32_t> cursor_reads;  // tick of every cursor read
+  std::vector<PointXY> cursor_moves;
+  std::vector<std::string> sounds;
+
+  std::uint32_t tick() override { return now; }
+  void show_window() override { shown = true; }
+  WindowMetrics window_metrics() override { return metrics; }
+  void pump_until(std::uint32_t deadline, InputHandlers& handlers) override;
+  void pump(InputHandlers& handlers) override;
+  PointXY cursor() override;
+  void move_cursor(PointXY screen) override;
+  void play_sound(const std::string& path) override { sounds.push_back(path); }
+  std::string program_directory() override { return "/opt/game"; }
+  void seed_chance() override { chance_.seed(12345); }
+  float chance() override;
+  [[noreturn]] void end() override { throw ProcessEnded{}; }
+
+ private:
+  struct Event {
+    std::uint32_t time;
+    Action action;
+  };
+  void deliver_due(InputHandlers& handlers);
+  static bool not_after(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) <= 0;
+  }
+
+  std::vector<Event> events_;  // kept in time order
+  Chance chance_;
+};

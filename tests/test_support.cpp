@@ -1,0 +1,72 @@
+#include "test_support.h"
+
+#include <sstream>
+
+Font& test_font() {
+  static std::unique_ptr<Font> font = [] {
+    std::string error;
+    auto f = Font::open(error);
+    if (!f) {
+      ADD_FAILURE() << "the game's font is missing: " << error;
+      std::abort();
+    }
+    return f;
+  }();
+  return *font;
+}
+
+GameFixture::GameFixture() {
+  // Client at (100, 50) with 1-pixel sides and bottom and a 20-pixel caption.
+  platform.metrics = {99, 30, 278, 253, 276, 232, 1, 1};
+  game.on_load();
+}
+
+void GameFixture::aim_at(std::vector<PointXY> points) {
+  platform.cursor_source = [this, points] {
+    const std::size_t stroke = platform.cursor_reads.size() - 1;
+    const PointXY p = points[std::min(stroke, points.size() - 1)];
+    return PointXY{test_origin.x + p.x, test_origin.y + p.y};
+  };
+}
+
+void GameFixture::play_round() {
+  game.on_release(MouseButton::left);
+  ASSERT_EQ(game.record().scene, Scene::result);
+}
+
+void GameFixture::play_until_closed(std::uint32_t time) {
+  platform.close_at(time);
+  EXPECT_THROW(game.on_release(MouseButton::left), ProcessEnded);
+}
+
+std::string differences(const Surface& a, const Surface& b, int left, int top, int right,
+                        int bottom) {
+  std::ostringstream out;
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        if (count++ < 8) {
+          out << "(" << x << ", " << y << "): " << std::hex << a.pixel(x, y) << " vs "
+              << b.pixel(x, y) << std::dec << "; ";
+        }
+      }
+    }
+  }
+  if (count > 0) out << count << " pixels differ";
+  return out.str();
+}
+
+InkBox ink_box(const Surface& s, int left, int top, int right, int bottom) {
+  InkBox box;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      if (s.pixel(x, y) == colours::black) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "game.h"
+#include "scripted_platform.h"
+#include "surface.h"
+
+// The game's face, opened once for all tests.
+Font& test_font();
+
+// A surface point as the game reads it from the screen.
+inline constexpr PointXY test_origin{110, 60};
+
+// A game on a scripted platform, loaded and on its title screen. The window
+// stands with its client area at (100, 50) under a plain 1-pixel frame.
+struct GameFixture : ::testing::Test {
+  ScriptedPlatform platform;
+  Surface surface;
+  Game game{platform, surface, test_font()};
+
+  GameFixture();
+  // Places the cursor at surface coordinates for every stroke in turn; the
+  // last point holds for all later strokes.
+  void aim_at(std::vector<PointXY> points);
+  // Starts a round with a left release and lets it run to the result screen.
+  void play_round();
+  // Starts a round and lets it run until a close request at `time` ends it.
+  void play_until_closed(std::uint32_t time);
+};
+
+// Pixels of `a` and `b` that differ inside a rectangle, described for a
+// failure message; empty when they agree.
+std::string differences(const Surface& a, const Surface& b, int left, int top, int right,
+                        int bottom);
+
+// Columns and rows of ink (pixels not black) inside a rectangle.
+struct InkBox {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  bool empty() const { return right < 0; }
+};
+InkBox ink_box(const Surface& s, int left = 0, int top = 0, int right = Surface::width - 1,
+               int bottom = Surface::height - 1);

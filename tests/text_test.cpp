@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "text_placement.h"
+
+namespace {
+
+void print(Surface& s, std::int16_t x, std::int16_t y, std::string_view text, Colour c,
+           std::uint8_t points = 9, std::int16_t bold = 0, std::uint8_t align = 0) {
+  ex_print(s, test_font(), x, y, text, c, points, bold, align);
+}
+
+TEST(Font, KeepsTheLayoutsMetrics) {
+  EXPECT_EQ(test_font().layout_problem(), "");
+  for (const auto& [text, points, width] :
+       {std::tuple{">", 9, 6}, {"丸", 9, 12}, {">", 18, 12}, {"丸", 18, 24}, {"コ", 24, 32}}) {
+    for (const bool bold : {false, true}) {
+      EXPECT_EQ(text_width(test_font(), text, pixels_for_points(points), bold), width)
+          << text << " at " << points << " points" << (bold ? ", bold" : "");
+    }
+  }
+}
+
+TEST(TextPlacement, GlyphsStayInsideTheirLine) {
+  // Commas and ideographic commas at the large sizes are where a rounded
+  // ascender would push ink below the line.
+  for (const int points : {9, 18, 24}) {
+    Surface s;
+    print(s, 0, 50, ",、。『』ぎゃク丸！", colours::white, static_cast<std::uint8_t>(points), -1);
+    const InkBox box = ink_box(s);
+    EXPECT_GE(box.top, 50) << points;
+    EXPECT_LT(box.bottom, 50 + pixels_for_points(points)) << points;
+  }
+}
+
+TEST(TextPlacement, OnlyAlignmentOneIsRight) {
+  Surface reference;
+  print(reference, 40, 20, "ABC", colours::white, 9, 0, 0);
+  for (const int align : {0, 2, 3, 255}) {
+    Surface s;
+    print(s, 40, 20, "ABC", colours::white, 9, 0, static_cast<std::uint8_t>(align));
+    EXPECT_EQ(differences(s, reference, 0, 0, 255, 211), "") << "Al " << int(align);
+  }
+}
+
+TEST(TextPlacement, RightAlignedTextOfNHalfWidthCharactersStartsAtIxMinus6N) {
+  for (const auto& [text, ix] : {std::pair{"7", 100}, {"-50", 109}, {"12345円", 109}, {"WM", 255}}) {
+    Surface right, left;
+    print(right, static_cast<std::int16_t>(ix), 30, text, colours::white, 9, 0, 1);
+    const int w = text_width(test_font(), text, 12, false);
+    print(left, static_cast<std::int16_t>(ix - w), 30, text, colours::white, 9, 0, 0);
+    EXPECT_EQ(differences(right, left, 0, 0, 255, 211), "") << text;
+  }
+  EXPECT_EQ(text_width(test_font(), "-50", 12, false), 18);
+}
+
+TEST(TextPlacement, BoldTextRightAlignedAtTheLastColumnEndsThere) {
+  // "─" and "W" ink their cells to the last column; bold thickens strokes one
+  // column to the right, onto the surface's last column and not beyond.
+  for (const char* text : {"ウィンドウ─", "W"}) {
+    Surface bold, regular;
+    print(bold, 255, 100, text, colours::light_red, 9, -1, 1);
+    print(regular, 255, 100, text, colours::light_red, 9, 0, 1);
+    EXPECT_EQ(ink_box(bold).right, 255) << text;
+    EXPECT_EQ(ink_box(regular).right, 254) << text << ": regular text ends inside its box";
+  }
+}
+
+TEST(TextPlacement, PrintingOverAGlyphInAnotherColourRecoloursItExactly) {
+  Surface s;
+  print(s, 12, 199, ">", colours::grey);
+  print(s, 12, 199, ">", colours::light_yellow);
+  int yellow = 0;
+  for (int y = 199; y < 211; ++y) {
+    for (int x = 12; x < 18; ++x) {
+      EXPECT_TRUE(s.pixel(x, y) == colours::black || s.pixel(x, y) == colours::light_yellow)
+          << x << ", " << y;
+      yellow += s.pixel(x, y) == colours::light_yellow;
+    }
+  }
+  EXPECT_GT(yellow, 5);
+}
+
+TEST(TextPlacement, CrLfContinuesOneLineLowerAtTheLeftEdge) {
+  Surface both, apart;
+  print(both, 50, 20, "ころぽ\r\nランド", colours::light_green);
+  print(apart, 50, 20, "ころぽ", colours::light_green);
+  print(apart, 0, 32, "ランド", colours::light_green);
+  EXPECT_EQ(differences(both, apart, 0, 0, 255, 211), "");
+}
+
+TEST(TextPlacement, SizeAndWeightStaySetAndTextIsTransparent) {
+  Surface s;
+  s.filled_box({0, 0}, {255, 211}, colours::bark_brown);
+  print(s, 0, 64, "コン！", colours::white, 24, -1);
+  EXPECT_EQ(s.font_points, 24);
+  EXPECT_TRUE(s.bold);
+  EXPECT_EQ(s.fore_colour, colours::white);
+  EXPECT_EQ(s.pixel(0, 63), colours::bark_brown);
+  EXPECT_EQ(s.pixel(95, 95), colours::bark_brown) << "the background shows between glyphs";
+}
+
+}  // namespace
