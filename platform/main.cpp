@@ -19,12 +19,8 @@ int fail(const std::string& message, bool show_box) {
 }  // namespace
 
 int main() {
-  static Surface surface;
   std::string error;
-  auto platform = SdlPlatform::create(surface, error);
-  if (!platform) return fail(error, false);
-
-  // Checked before the window shows, so it never opens full of missing glyphs.
+  // Checked before any window opens, so none ever shows missing glyphs.
   auto font = Font::open(error);
   if (font) error = font->layout_problem();
   if (!font || !error.empty()) {
@@ -32,6 +28,10 @@ int main() {
                     " (sudo apt install " + Font::debian_package + ").",
                 true);
   }
+
+  static Surface surface;
+  auto platform = SdlPlatform::create(surface, error);
+  if (!platform) return fail(error, false);
 
   Game game(*platform, surface, *font);
   game.on_load();

@@ -42,6 +42,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Surface& surface, std::st
   // which costs start-up time and tens of megabytes.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The pointer and the window's place come from the X server; without one
+  // SDL would fall back to a driver that shows nothing.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: no display could be opened (") + SDL_GetError() +
             "); run it inside a graphical session, with DISPLAY set";

@@ -49,6 +49,8 @@ std::unique_ptr<Font> Font::open(std::string& error) {
     }
     FcPatternDestroy(match);
   }
+  // Only the file name was needed; the face is read through FreeType.
+  FcFini();
   if (path.empty()) {
     error = std::string("the font ") + family + " is not installed";
     return nullptr;

@@ -1,0 +1,253 @@
+"""A real X desktop for end-to-end tests: Xvfb, openbox, the game binary,
+a real pointer (XTest through xdotool) and screenshots read back exactly.
+
+Every wait is on a condition with a bounded time-out; every process started
+here is ended when the Desktop closes.
+"""
+
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+SURFACE_W, SURFACE_H = 256, 212
+CLIENT_W, CLIENT_H = 276, 232
+
+# Colours as (r, g, b).
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+LIGHT_GREEN = (0, 255, 0)
+LIGHT_BLUE = (0, 0, 255)
+LIGHT_RED = (255, 0, 0)
+LIGHT_YELLOW = (255, 255, 0)
+BARK_BROWN = (146, 73, 0)
+OCHRE = (194, 121, 0)
+GREY = (160, 160, 160)
+FACE = (192, 192, 192)
+
+
+class TimedOut(AssertionError):
+    pass
+
+
+def wait_for(what, condition, timeout=10.0, interval=0.02):
+    """Polls condition() until it returns something true; returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimedOut("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Screenshot:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+
+class Desktop:
+    def __init__(self, window_manager=True, dpi=None, width=1024, height=768):
+        self.processes = []
+        self.files = []
+        self.tmp = tempfile.TemporaryDirectory(prefix="marutawari-e2e-")
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if dpi:
+            self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                      "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n"])
+        if window_manager:
+            self.start(["openbox", "--sm-disable"])
+            wait_for("the window manager", lambda: b"window id" in self.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout)
+
+    # -- processes --------------------------------------------------------
+    def run(self, argv, check=True, **kw):
+        return subprocess.run(argv, env=self.env, check=check, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=30, **kw)
+
+    def start(self, argv, env=None, **kw):
+        kw.setdefault("stdout", subprocess.DEVNULL)
+        kw.setdefault("stderr", subprocess.DEVNULL)
+        p = subprocess.Popen(argv, env=dict(self.env, **(env or {})), **kw)
+        self.processes.append(p)
+        return p
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        for f in self.files:
+            f.close()
+        self.tmp.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # -- the screen -------------------------------------------------------
+    def screenshot(self):
+        out = self.run(["import", "-window", "root", "-depth", "8", "rgb:-"]).stdout
+        w, h = self.screen_size()
+        assert len(out) == w * h * 3, "unexpected screenshot size"
+        return Screenshot(w, h, out)
+
+    def screen_size(self):
+        if not hasattr(self, "_size"):
+            line = [l for l in self.run(["xwininfo", "-root"]).stdout.decode().splitlines()
+                    if "geometry" in l][0]
+            w, h = line.split()[-1].split("+")[0].split("x")
+            self._size = (int(w), int(h))
+        return self._size
+
+    # -- the pointer ------------------------------------------------------
+    def move_pointer(self, x, y):
+        self.run(["xdotool", "mousemove", str(x), str(y)])
+
+    def click(self, button=1, repeat=1):
+        self.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "1", str(button)])
+
+    def pointer(self):
+        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout.decode()
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+
+class Game:
+    """The real marutawari binary on a Desktop."""
+
+    def __init__(self, desktop, binary, env=None, scale=1):
+        self.desktop = desktop
+        self.scale = scale
+        self.stderr_path = os.path.join(desktop.tmp.name, "stderr.txt")
+        self.stderr = open(self.stderr_path, "wb")
+        desktop.files.append(self.stderr)
+        environment = {"SDL_AUDIODRIVER": "dummy"}
+        environment.update(env or {})
+        self.process = desktop.start([binary], env=environment, stderr=self.stderr)
+        self.window = wait_for("the game's window", self._find_window)
+        self.client = wait_for("the window's final place", self._settled_client, timeout=10)
+        # Screen position of the surface's first drawable pixel.
+        self.origin = (self.client[0] + 10 * scale, self.client[1] + 10 * scale)
+        wait_for("the title screen", lambda: self.title_shown(self.desktop.screenshot()))
+
+    def _find_window(self):
+        out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(self.process.pid)], check=False).stdout.split()
+        return out[0].decode() if out else None
+
+    def client_position(self):
+        info = self.desktop.run(["xwininfo", "-id", self.window]).stdout.decode()
+        fields = dict(l.strip().split(":", 1) for l in info.splitlines() if ":" in l)
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def _settled_client(self):
+        first = self.client_position()
+        time.sleep(0.05)
+        second = self.client_position()
+        return second[:2] if first == second else None
+
+    # -- coordinates ------------------------------------------------------
+    def screen_of(self, x, y):
+        """The screen point at the middle of surface pixel (x, y)."""
+        return (self.origin[0] + x * self.scale + self.scale // 2,
+                self.origin[1] + y * self.scale + self.scale // 2)
+
+    def surface_pixel(self, shot, x, y):
+        return shot.pixel(self.origin[0] + x * self.scale, self.origin[1] + y * self.scale)
+
+    def client_pixel(self, shot, x, y):
+        return shot.pixel(self.client[0] + x * self.scale, self.client[1] + y * self.scale)
+
+    def colours_in(self, shot, left, top, right, bottom):
+        found = {}
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                c = self.surface_pixel(shot, x, y)
+                found[c] = found.get(c, 0) + 1
+        return found
+
+    def ink_columns(self, shot, colour, left, top, right, bottom):
+        cols = [x for x in range(left, right + 1) for y in range(top, bottom + 1)
+                if self.surface_pixel(shot, x, y) == colour]
+        return (min(cols), max(cols)) if cols else None
+
+    # -- what is on the screen --------------------------------------------
+    def title_shown(self, shot):
+        return (self.surface_pixel(shot, 180, 100) == BLACK and
+                LIGHT_YELLOW in self.colours_in(shot, 7, 84, 120, 95) and
+                LIGHT_RED in self.colours_in(shot, 200, 199, 255, 210))
+
+    def play_field_shown(self, shot):
+        return (self.surface_pixel(shot, 180, 100) == BARK_BROWN and
+                self.surface_pixel(shot, 191, 100) == OCHRE)
+
+    def falling(self, shot):
+        return (self.surface_pixel(shot, 180, 100) == BLACK and
+                LIGHT_GREEN in self.colours_in(shot, 120, 20, 240, 120) and
+                LIGHT_YELLOW not in self.colours_in(shot, 7, 84, 120, 95))
+
+    def result_shown(self, shot):
+        return (LIGHT_GREEN in self.colours_in(shot, 0, 0, 100, 23) and
+                LIGHT_BLUE in self.colours_in(shot, 0, 36, 60, 47) and
+                WHITE in self.colours_in(shot, 0, 200, 130, 211))
+
+    # -- input --------------------------------------------------------------
+    def point_at(self, x, y):
+        self.desktop.move_pointer(*self.screen_of(x, y))
+
+    def click_at(self, x, y, button=1):
+        self.point_at(x, y)
+        self.desktop.click(button)
+
+    def close_request(self):
+        self.desktop.run(["wmctrl", "-i", "-c", self.window])
+
+    def hold_on(self, x, y, until, timeout=30.0):
+        """Keeps bringing the cursor back to surface (x, y) until until(shot)."""
+        target = self.screen_of(x, y)
+
+        def step():
+            if self.desktop.pointer() != target:
+                self.desktop.move_pointer(*target)
+            shot = self.desktop.screenshot()
+            return shot if until(shot) else None
+
+        return wait_for("the held cursor's goal", step, timeout=timeout, interval=0.01)
+
+    def exit_status(self, timeout=5.0):
+        return self.process.wait(timeout=timeout)
+
+    def stderr_text(self):
+        self.stderr.flush()
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
