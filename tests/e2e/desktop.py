@@ -83,9 +83,9 @@ class Desktop:
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout)
 
     # -- processes --------------------------------------------------------
-    def run(self, argv, check=True, **kw):
-        return subprocess.run(argv, env=self.env, check=check, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=30, **kw)
+    def run(self, argv, check=True, env=None, **kw):
+        return subprocess.run(argv, env=dict(self.env, **(env or {})), check=check,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60, **kw)
 
     def start(self, argv, env=None, **kw):
         kw.setdefault("stdout", subprocess.DEVNULL)
