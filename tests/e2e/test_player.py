@@ -149,5 +149,41 @@ class Sound(PlayerTest):
         self.check_played(self.stroke_and_record((20, 20)), "tobaru-suka.wav")
 
 
+class AtScaleTwo(PlayerTest):
+    """A desktop that asks for double size (Xft.dpi 192) gets every game pixel
+    as a 2 x 2 square, and plays exactly as at scale 1."""
+    dpi = 192
+
+    def wait_for_shot(self, what, condition, timeout=5):
+        return wait_for(what, lambda: (lambda s: s if condition(s) else None)(
+            self.desktop.screenshot()), timeout=timeout)
+
+    def test_the_hit_band_edges_are_the_same(self):
+        game = self.start_game()
+        self.assertEqual(game.client_position()[2:], (552, 464))
+        shot = self.desktop.screenshot()
+        # Crisp squares: both screen pixels of a game pixel agree.
+        x, y = game.origin
+        self.assertEqual(shot.pixel(x + 2 * 7 + 1, y + 2 * 84 + 1),
+                         game.surface_pixel(shot, 7, 84))
+
+        game.click_at(166, 100)  # just left of the band: a miss
+        self.wait_for_shot("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN)
+
+        # The band's first column and first row: hits.
+        shot = game.hold_on(167, 100, until=lambda s: game.surface_pixel(s, 167, 100) == BLACK)
+        game.point_at(180, 21)  # just above the band: a miss, no notch on row 21 or 22
+        self.wait_for_shot("the next miss",
+                           lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        shot = self.desktop.screenshot()
+        self.assertEqual(game.surface_pixel(shot, 167, 22), BARK_BROWN)
+        game.hold_on(180, 22, until=lambda s: game.surface_pixel(s, 167, 22) == BLACK)
+        # The throw after that hit went at most 200 game pixels.
+        px, py = self.desktop.pointer()
+        hx, hy = game.screen_of(180, 22)
+        self.assertLessEqual(((px - hx) ** 2 + (py - hy) ** 2) ** 0.5, 2 * 200 + 2)
+
+
 if __name__ == "__main__":
     unittest.main()
