@@ -27,14 +27,10 @@ TEST_F(Round, HitBandCornersHitAndTheRowsAndColumnsJustOutsideMiss) {
       {{166, 100}, false}, {{199, 100}, false}, {{180, 21}, false}, {{180, 195}, false},
   };
   for (const auto& c : cases) {
-    ScriptedPlatform p;
-    p.metrics = platform.metrics;
-    Surface s;
-    Game g(p, s, test_font());
-    g.on_load();
-    p.cursor_source = [&] { return PointXY{test_origin.x + c.at.x, test_origin.y + c.at.y}; };
-    p.close_at(p.now + first_stroke + 10);
-    EXPECT_THROW(g.on_release(MouseButton::left), ProcessEnded);
+    LoadedGame fresh;
+    auto& [p, s, g] = fresh;
+    fresh.aim_at({c.at});
+    fresh.play_until_closed(p.now + first_stroke + 10);
     const GameRecord& r = g.record();
     SCOPED_TRACE(::testing::Message() << "cursor at " << c.at.x << ", " << c.at.y);
     ASSERT_EQ(p.cursor_reads.size(), 1u);
@@ -185,19 +181,12 @@ TEST_F(Settlement, PayForTheFellingRowScarsAndMisses) {
       {155, {{10, 10}}, 1000, 0, -50},
   };
   for (const auto& c : cases) {
-    ScriptedPlatform p;
-    p.metrics = platform.metrics;
-    Surface s;
-    Game g(p, s, test_font());
-    g.on_load();
+    LoadedGame fresh;
     std::vector<PointXY> plan = c.before;
     for (int i = 0; i < 12; ++i) plan.push_back({180, c.row});
-    p.cursor_source = [&] {
-      const PointXY at = plan[std::min(p.cursor_reads.size() - 1, plan.size() - 1)];
-      return PointXY{test_origin.x + at.x, test_origin.y + at.y};
-    };
-    g.on_release(MouseButton::left);
-    const GameRecord& r = g.record();
+    fresh.aim_at(plan);
+    fresh.play_round();
+    const GameRecord& r = fresh.game.record();
     SCOPED_TRACE(::testing::Message() << "felled at row " << c.row);
     EXPECT_EQ(r.scene, Scene::result);
     EXPECT_EQ(r.score[0], c.base);
@@ -264,9 +253,16 @@ TEST_F(Settlement, ScoresSaturateInsteadOfWrappingAfterHundredsOfMisses) {
 
 struct Felling : Round {
   std::vector<Surface> frames;  // the surface during each pause of the fall
-  void watch_the_fall() {
-    platform.on_pump = [&](InputHandlers&) {
-      if (game.record().scene == Scene::falling) frames.push_back(surface);
+  // Keeps each frame of the fall, and releases the left button once during
+  // the pause after frame `release_after` (none when it is 0).
+  void watch_the_fall(std::size_t release_after = 0) {
+    platform.on_pump = [this, release_after, released = false](InputHandlers& h) mutable {
+      if (game.record().scene != Scene::falling) return;
+      frames.push_back(surface);
+      if (!released && frames.size() == release_after) {
+        released = true;
+        h.on_release(MouseButton::left);
+      }
     };
   }
 };
@@ -296,16 +292,7 @@ TEST_F(Felling, TreeStandsInFrameZeroAndLiesFlatInFrameNine) {
 
 TEST_F(Felling, ReleaseDuringTheFirstPauseSkipsToTheLastFrame) {
   aim_at({ideal});
-  watch_the_fall();
-  bool released = false;
-  auto watch = platform.on_pump;
-  platform.on_pump = [&](InputHandlers& h) {
-    watch(h);
-    if (!released && frames.size() == 1) {
-      released = true;
-      h.on_release(MouseButton::left);
-    }
-  };
+  watch_the_fall(1);
   play_round();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1].pixel(233, 106), colours::light_green) << "the second frame is flat";
@@ -313,16 +300,7 @@ TEST_F(Felling, ReleaseDuringTheFirstPauseSkipsToTheLastFrame) {
 
 TEST_F(Felling, LateReleaseDrawsTheLastFrameOnceMore) {
   aim_at({ideal});
-  watch_the_fall();
-  auto watch = platform.on_pump;
-  bool released = false;
-  platform.on_pump = [&](InputHandlers& h) {
-    watch(h);
-    if (!released && frames.size() == 10) {
-      released = true;
-      h.on_release(MouseButton::left);
-    }
-  };
+  watch_the_fall(10);
   play_round();
   EXPECT_EQ(frames.size(), 11u);
 }
@@ -339,12 +317,9 @@ TEST_F(Felling, FallTakesAtLeastASecondWithoutARelease) {
 
 TEST_F(Round, RightReleaseDuringTheSwingOrTheFallEndsWithNoResult) {
   for (const Scene when : {Scene::play, Scene::falling}) {
-    ScriptedPlatform p;
-    p.metrics = platform.metrics;
-    Surface s;
-    Game g(p, s, test_font());
-    g.on_load();
-    p.cursor_source = [&] { return PointXY{test_origin.x + 180, test_origin.y + 155}; };
+    LoadedGame fresh;
+    auto& [p, s, g] = fresh;
+    fresh.aim_at({ideal});
     p.on_pump = [&](InputHandlers& h) {
       if (g.record().scene == when && p.cursor_reads.size() >= 3) h.on_release(MouseButton::right);
     };
@@ -357,15 +332,9 @@ TEST_F(Round, RightReleaseDuringTheSwingOrTheFallEndsWithNoResult) {
 
 TEST_F(Round, LeftReleasesDuringPlayChangeNothing) {
   const auto play = [&](bool with_clicks) {
-    ScriptedPlatform p;
-    p.metrics = platform.metrics;
-    Surface s;
-    Game g(p, s, test_font());
-    g.on_load();
-    p.cursor_source = [&] {
-      const int row = p.cursor_reads.size() == 1 ? 100 : 155;
-      return PointXY{test_origin.x + 180, test_origin.y + row};
-    };
+    LoadedGame fresh;
+    auto& [p, s, g] = fresh;
+    fresh.aim_at({{180, 100}, ideal});
     if (with_clicks) {
       for (std::uint32_t t = 0; t < 9000; t += 37) {
         p.release_at(p.now + t, t % 2 ? MouseButton::left : MouseButton::middle);

@@ -15,13 +15,13 @@ Font& test_font() {
   return *font;
 }
 
-GameFixture::GameFixture() {
+LoadedGame::LoadedGame() {
   // Client at (100, 50) with 1-pixel sides and bottom and a 20-pixel caption.
   platform.metrics = {99, 30, 278, 253, 276, 232, 1, 1};
   game.on_load();
 }
 
-void GameFixture::aim_at(std::vector<PointXY> points) {
+void LoadedGame::aim_at(std::vector<PointXY> points) {
   platform.cursor_source = [this, points] {
     const std::size_t stroke = platform.cursor_reads.size() - 1;
     const PointXY p = points[std::min(stroke, points.size() - 1)];
@@ -29,12 +29,12 @@ void GameFixture::aim_at(std::vector<PointXY> points) {
   };
 }
 
-void GameFixture::play_round() {
+void LoadedGame::play_round() {
   game.on_release(MouseButton::left);
   ASSERT_EQ(game.record().scene, Scene::result);
 }
 
-void GameFixture::play_until_closed(std::uint32_t time) {
+void LoadedGame::play_until_closed(std::uint32_t time) {
   platform.close_at(time);
   EXPECT_THROW(game.on_release(MouseButton::left), ProcessEnded);
 }

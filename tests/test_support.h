@@ -19,12 +19,12 @@ inline constexpr PointXY test_origin{110, 60};
 
 // A game on a scripted platform, loaded and on its title screen. The window
 // stands with its client area at (100, 50) under a plain 1-pixel frame.
-struct GameFixture : ::testing::Test {
+struct LoadedGame {
   ScriptedPlatform platform;
   Surface surface;
   Game game{platform, surface, test_font()};
 
-  GameFixture();
+  LoadedGame();
   // Places the cursor at surface coordinates for every stroke in turn; the
   // last point holds for all later strokes.
   void aim_at(std::vector<PointXY> points);
@@ -33,6 +33,8 @@ struct GameFixture : ::testing::Test {
   // Starts a round and lets it run until a close request at `time` ends it.
   void play_until_closed(std::uint32_t time);
 };
+
+struct GameFixture : ::testing::Test, LoadedGame {};
 
 // Pixels of `a` and `b` that differ inside a rectangle, described for a
 // failure message; empty when they agree.
