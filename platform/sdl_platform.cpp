@@ -45,6 +45,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Surface& surface, std::st
   // The pointer and the window's place come from the X server; without one
   // SDL would fall back to a driver that shows nothing.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The game takes no text input. In the C locale Xlib's input method skips
+  // loading its Compose tables, which otherwise costs a quarter of start-up.
+  setenv("LC_ALL", "C", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: no display could be opened (") + SDL_GetError() +
             "); run it inside a graphical session, with DISPLAY set";
@@ -88,6 +91,7 @@ bool SdlPlatform::open_window(std::string& error) {
   SDL_SetWindowMinimumSize(window_, w, h);
   SDL_SetWindowMaximumSize(window_, w, h);
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  x11::request_fixed_dialog_frame(window_);
 
   if (SDL_Surface* icon = make_window_icon()) {
     SDL_SetWindowIcon(window_, icon);

@@ -74,6 +74,20 @@ bool window_manager_running(SDL_Window* window) {
   return running;
 }
 
+void request_fixed_dialog_frame(SDL_Window* window) {
+  const auto h = handles(window);
+  if (!h) return;
+  // The Motif hints most window managers honour: flags, functions, decorations.
+  constexpr long functions_flag = 1, decorations_flag = 2;
+  constexpr long function_close = 32;
+  constexpr long decoration_border = 2, decoration_title = 8, decoration_menu = 16;
+  const long hints[5] = {functions_flag | decorations_flag, function_close,
+                         decoration_border | decoration_title | decoration_menu, 0, 0};
+  const Atom motif = XInternAtom(h->display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(h->display, h->window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
 std::optional<PointXY> client_origin(SDL_Window* window) {
   const auto h = handles(window);
   if (!h) return std::nullopt;

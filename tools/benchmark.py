@@ -61,9 +61,12 @@ def main():
                             values["step_p99_deviation_ms"] + " ms"))
             figures.append((f"run {run}: exec to first title frame (goal < 60 ms)",
                             f"{first:.1f} ms"))
-            figures.append((f"run {run}: font and glyphs / title drawn",
-                            values["font_load_ms"] + " / " + values["glyphs_and_title_ms"] +
-                            " ms (window placement " + values["window_placement_ms"] + " ms)"))
+            main = (int(values["main_entered_ns"]) - started) / 1e6
+            figures.append((f"run {run}: exec to main / window system and font / placement / "
+                            "glyphs and title",
+                            f"{main:.1f} / " + values["window_system_and_font_ms"] + " / " +
+                            values["window_placement_ms"] + " / " +
+                            values["glyphs_and_title_ms"] + " ms"))
 
         # CPU and memory of the real binary.
         game = Game(desktop, binary)

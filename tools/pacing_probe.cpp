@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
 #include "game.h"
 #include "sdl_platform.h"
+#include "start_up.h"
 #include "surface.h"
 
 namespace {
@@ -61,7 +61,8 @@ class MeasuringPlatform final : public Platform {
 
   [[noreturn]] void report_and_end();
 
-  std::int64_t start_ns = 0, font_ns = 0, title_ns = 0, show_ns = 0, first_pump_ns = 0;
+  std::int64_t start_ns = 0, create_ns = 0, title_ns = 0, show_ns = 0,
+               first_pump_ns = 0;
   std::vector<std::int64_t> wait_ends;
 
  private:
@@ -88,7 +89,7 @@ void MeasuringPlatform::report_and_end() {
   };
   std::printf("main_entered_ns %" PRId64 "\n", start_ns);
   std::printf("first_title_frame_ns %" PRId64 "\n", first_pump_ns);
-  std::printf("font_load_ms %.3f\n", static_cast<double>(font_ns) / 1e6);
+  std::printf("window_system_and_font_ms %.3f\n", static_cast<double>(create_ns) / 1e6);
   std::printf("window_placement_ms %.3f\n", static_cast<double>(show_ns) / 1e6);
   std::printf("glyphs_and_title_ms %.3f\n", static_cast<double>(title_ns - show_ns) / 1e6);
   std::printf("steps %zu\n", periods.size());
@@ -105,24 +106,15 @@ void MeasuringPlatform::report_and_end() {
 int main(int argc, char** argv) {
   const std::int64_t start = now_ns();
   const std::size_t steps = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 250;
-  std::string error;
-  auto font = Font::open(error);
-  if (font) error = font->layout_problem();
-  if (!font || !error.empty()) {
-    std::fprintf(stderr, "pacing_probe: %s\n", error.c_str());
-    return 1;
-  }
-  const std::int64_t font_done = now_ns();
   static Surface surface;
-  auto real = SdlPlatform::create(surface, error);
-  if (!real) {
-    std::fprintf(stderr, "pacing_probe: %s\n", error.c_str());
-    return 1;
-  }
-  MeasuringPlatform platform(*real, steps);
+  Started started;
+  if (!start_up(surface, started)) return 1;
+  const std::int64_t created = now_ns();
+  SdlPlatform& real = *started.platform;
+  MeasuringPlatform platform(real, steps);
   platform.start_ns = start;
-  platform.font_ns = font_done - start;
-  Game game(platform, surface, *font);
+  platform.create_ns = created - start;
+  Game game(platform, surface, *started.font);
   const std::int64_t load_start = now_ns();
   game.on_load();
   // Includes showing the window; the report takes that share out.

@@ -1,0 +1,52 @@
+#include "start_up.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <future>
+#include <string>
+
+namespace {
+
+struct LoadedFont {
+  std::unique_ptr<Font> font;
+  std::string problem;  // empty when the font keeps the layouts
+};
+
+LoadedFont load_font() {
+  LoadedFont loaded;
+  loaded.font = Font::open(loaded.problem);
+  if (loaded.font) loaded.problem = loaded.font->layout_problem();
+  return loaded;
+}
+
+void report(const std::string& message, bool show_box) {
+  std::fprintf(stderr, "marutawari: %s\n", message.c_str());
+  if (show_box) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "marutawari", message.c_str(), nullptr);
+  }
+}
+
+}  // namespace
+
+bool start_up(const Surface& surface, Started& started) {
+  // The font loads while the window system starts: both take milliseconds
+  // the player would otherwise wait through one after the other.
+  auto font_loading = std::async(std::launch::async, load_font);
+  std::string error;
+  started.platform = SdlPlatform::create(surface, error);
+  LoadedFont loaded = font_loading.get();
+  if (!started.platform) {
+    report(error, false);
+    return false;
+  }
+  if (!loaded.font || !loaded.problem.empty()) {
+    started.platform.reset();  // the hidden window goes before the box shows
+    report(loaded.problem + ". Install the Debian package " + Font::debian_package +
+               " (sudo apt install " + Font::debian_package + ").",
+           true);
+    return false;
+  }
+  started.font = std::move(loaded.font);
+  return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "font.h"
+#include "sdl_platform.h"
+
+class Surface;
+
+struct Started {
+  std::unique_ptr<SdlPlatform> platform;
+  std::unique_ptr<Font> font;
+};
+
+// Opens the window system and the game's font. On failure it says why on
+// standard error (and in a message box when only the font is missing) and
+// returns false; the game window is never shown then.
+bool start_up(const Surface& surface, Started& started);
