@@ -181,7 +181,11 @@ void SdlPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
     }
     break;
   }
-  while (SDL_PollEvent(&e)) handle(e, handlers);
+  // What else is pending, but never past the deadline: a flood of input must
+  // not make a step late. The rest waits for the next pump.
+  while (static_cast<std::int32_t>(tick() - deadline) < 0 && SDL_PollEvent(&e)) {
+    handle(e, handlers);
+  }
 }
 
 void SdlPlatform::pump(InputHandlers& handlers) {

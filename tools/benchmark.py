@@ -68,6 +68,24 @@ def main():
                             values["window_placement_ms"] + " / " +
                             values["glyphs_and_title_ms"] + " ms"))
 
+        # The same under a flood of clicks and pointer moves over the window.
+        import subprocess
+        started = time.monotonic_ns()
+        probe_run = desktop.start([probe, "300"], env={"SDL_AUDIODRIVER": "dummy"},
+                                  stdout=subprocess.PIPE)
+        time.sleep(1.0)
+        flood = desktop.start(["sh", "-c", "for i in $(seq 40); do "
+                               "xdotool mousemove --sync 400 300 click --repeat 50 --delay 1 1 "
+                               "mousemove 600 450 click --repeat 50 --delay 1 2; done"])
+        out, _ = probe_run.communicate(timeout=60)
+        flood.kill()
+        values = dict(line.split() for line in out.decode().splitlines())
+        figures.append(("under a click flood: step period mean",
+                        values["step_mean_ms"] + " ms"))
+        figures.append(("under a click flood: step deviation median / p99",
+                        values["step_median_deviation_ms"] + " / " +
+                        values["step_p99_deviation_ms"] + " ms"))
+
         # CPU and memory of the real binary.
         game = Game(desktop, binary)
         time.sleep(0.5)

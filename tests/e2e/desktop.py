@@ -154,10 +154,17 @@ class Game:
         environment.update(env or {})
         self.process = desktop.start([binary], env=environment, stderr=self.stderr)
         self.window = wait_for("the game's window", self._find_window)
-        self.client = wait_for("the window's final place", self._settled_client, timeout=10)
+        # The window is placed twice (the manager, then the game centres its
+        # client area): the place is final once it stays and the title shows there.
+        wait_for("the window's final place with the title screen", self._settled, timeout=15)
+
+    def _settled(self):
+        first = self.client_position()[:2]
+        time.sleep(0.1)
+        self.client = self.client_position()[:2]
         # Screen position of the surface's first drawable pixel.
-        self.origin = (self.client[0] + 10 * scale, self.client[1] + 10 * scale)
-        wait_for("the title screen", lambda: self.title_shown(self.desktop.screenshot()))
+        self.origin = (self.client[0] + 10 * self.scale, self.client[1] + 10 * self.scale)
+        return first == self.client and self.title_shown(self.desktop.screenshot())
 
     def _find_window(self):
         out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
@@ -169,12 +176,6 @@ class Game:
         fields = dict(l.strip().split(":", 1) for l in info.splitlines() if ":" in l)
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
-
-    def _settled_client(self):
-        first = self.client_position()
-        time.sleep(0.05)
-        second = self.client_position()
-        return second[:2] if first == second else None
 
     # -- coordinates ------------------------------------------------------
     def screen_of(self, x, y):
