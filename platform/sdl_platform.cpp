@@ -45,9 +45,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Surface& surface, std::st
   // The pointer and the window's place come from the X server; without one
   // SDL would fall back to a driver that shows nothing.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  // The game takes no text input. In the C locale Xlib's input method skips
-  // loading its Compose tables, which otherwise costs a quarter of start-up.
-  setenv("LC_ALL", "C", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: no display could be opened (") + SDL_GetError() +
             "); run it inside a graphical session, with DISPLAY set";
@@ -118,7 +115,8 @@ void SdlPlatform::show_window() {
       return SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) == 0 && top > 0;
     });
   } else {
-    pump_briefly(20, [] { return false; });
+    // Without a manager the place is final at once; wait only for the map.
+    pump_briefly(100, [&] { return x11::viewable(window_); });
   }
   SDL_Rect bounds{};
   SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 
@@ -30,6 +31,10 @@ void report(const std::string& message, bool show_box) {
 }  // namespace
 
 bool start_up(const Surface& surface, Started& started) {
+  // The game takes no text input. In the C locale Xlib's input method skips
+  // loading its Compose tables, which otherwise cost a quarter of start-up.
+  // Set before the font thread starts, as the environment is not thread-safe.
+  setenv("LC_ALL", "C", 1);
   // The font loads while the window system starts: both take milliseconds
   // the player would otherwise wait through one after the other.
   auto font_loading = std::async(std::launch::async, load_font);

@@ -74,6 +74,14 @@ bool window_manager_running(SDL_Window* window) {
   return running;
 }
 
+bool viewable(SDL_Window* window) {
+  const auto h = handles(window);
+  if (!h) return true;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(h->display, h->window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 void request_fixed_dialog_frame(SDL_Window* window) {
   const auto h = handles(window);
   if (!h) return;

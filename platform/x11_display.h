@@ -16,6 +16,8 @@ std::optional<PointXY> pointer(SDL_Window* window);
 // or 1 where it asks for none.
 int desktop_scale(SDL_Window* window);
 bool window_manager_running(SDL_Window* window);
+// Whether the window is mapped and can be seen.
+bool viewable(SDL_Window* window);
 // Asks the window manager for a fixed dialog: a caption and a close button,
 // no resizing, minimising, maximising or moving by hand.
 void request_fixed_dialog_frame(SDL_Window* window);

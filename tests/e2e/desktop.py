@@ -5,6 +5,7 @@ Every wait is on a condition with a bounded time-out; every process started
 here is ended when the Desktop closes.
 """
 
+import ctypes
 import os
 import signal
 import subprocess
@@ -129,6 +130,35 @@ class Desktop:
         return self._size
 
     # -- the pointer ------------------------------------------------------
+    def pointer_shape(self):
+        """The pointer's current image as the X server shows it (XFixes)."""
+
+        class CursorImage(ctypes.Structure):
+            _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                        ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                        ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                        ("cursor_serial", ctypes.c_ulong),
+                        ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                        ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+        xlib = ctypes.CDLL("libX11.so.6")
+        xfixes = ctypes.CDLL("libXfixes.so.3")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        display = xlib.XOpenDisplay(self.display.encode())
+        try:
+            image = xfixes.XFixesGetCursorImage(display).contents
+            pixels = tuple(image.pixels[i] for i in range(image.width * image.height))
+            shape = (image.width, image.height, image.xhot, image.yhot, pixels)
+            xlib.XFree(ctypes.addressof(image))
+            return shape
+        finally:
+            xlib.XCloseDisplay(display)
+
     def move_pointer(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y)])
 
@@ -153,7 +183,7 @@ class Game:
         environment = {"SDL_AUDIODRIVER": "dummy"}
         environment.update(env or {})
         self.process = desktop.start([binary], env=environment, stderr=self.stderr)
-        self.window = wait_for("the game's window", self._find_window)
+        self.window = wait_for("the game's window", self._find_window, timeout=20)
         # The window is placed twice (the manager, then the game centres its
         # client area): the place is final once it stays and the title shows there.
         wait_for("the window's final place with the title screen", self._settled, timeout=15)
@@ -167,6 +197,9 @@ class Game:
         return first == self.client and self.title_shown(self.desktop.screenshot())
 
     def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the game ended with status {self.process.returncode} "
+                                 f"before its window showed: {self.stderr_text()}")
         out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
                                 str(self.process.pid)], check=False).stdout.split()
         return out[0].decode() if out else None

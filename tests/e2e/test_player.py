@@ -55,6 +55,31 @@ class TitleScreen(PlayerTest):
         self.assertLessEqual(abs(game.client[1] - (sh - h) // 2), 1)
 
 
+class Pointer(PlayerTest):
+    def test_crosshair_over_the_surface_and_arrow_over_the_margin(self):
+        game = self.start_game()
+
+        def shape_at(x, y):
+            self.desktop.move_pointer(x, y)
+            time.sleep(0.2)
+            return wait_for("a steady pointer", lambda: (lambda a, b: a if a == b else None)(
+                self.desktop.pointer_shape(), self.desktop.pointer_shape()))
+
+        cx, cy = game.client
+        margin = shape_at(cx + 3 * game.scale, cy + 3 * game.scale)
+        surface = shape_at(*game.screen_of(128, 100))
+        self.assertNotEqual(margin, surface)
+        self.assertEqual(shape_at(*game.screen_of(0, 0)), surface, "the first surface pixel")
+        self.assertEqual(shape_at(cx + 9 * game.scale, cy + 9 * game.scale), margin,
+                         "the sunken edge is margin")
+        self.assertEqual(shape_at(*game.screen_of(255, 211)), surface, "the last surface pixel")
+        # A crosshair is symmetric round its hot spot; the arrow's is its tip.
+        w, h, xhot, yhot, _ = surface
+        self.assertEqual((xhot, yhot), (w // 2, h // 2))
+        self.assertLess(margin[2], margin[0] // 4)
+        self.assertLess(margin[3], margin[1] // 4)
+
+
 class WholeRound(PlayerTest):
     def test_twelve_hits_on_the_ideal_row_fell_the_tree_for_a_new_legend(self):
         game = self.start_game()
