@@ -33,13 +33,13 @@ SoundPlayer::~SoundPlayer() {
 
 const std::vector<std::uint8_t>* SoundPlayer::samples_of(const std::string& path) {
   if (auto it = decoded_.find(path); it != decoded_.end()) return &it->second;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return nullptr;
+  if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) return nullptr;
 
   SDL_AudioCVT cvt{};
-  const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_,
+  const int needed = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, format_,
                                        channels_, frequency_);
   std::vector<std::uint8_t> samples;
   if (needed == 0) {
