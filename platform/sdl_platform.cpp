@@ -96,7 +96,6 @@ bool SdlPlatform::open_window(std::string& error) {
   }
   crosshair_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  sound_ = std::make_unique<SoundPlayer>();
   return true;
 }
 
@@ -188,6 +187,7 @@ void SdlPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
 
 void SdlPlatform::pump(InputHandlers& handlers) {
   present(false);
+  open_sound();
   SDL_Event e;
   if (SDL_WaitEvent(&e)) handle(e, handlers);
   while (SDL_PollEvent(&e)) handle(e, handlers);
@@ -304,7 +304,16 @@ void SdlPlatform::move_cursor(PointXY game) {
   SDL_WarpMouseGlobal(screen.x, screen.y);
 }
 
-void SdlPlatform::play_sound(const std::string& path) { sound_->play(path); }
+// Opening an audio device can take tens of milliseconds, so it waits until
+// the title is on the screen; no stroke can come before that.
+void SdlPlatform::open_sound() {
+  if (!sound_) sound_ = std::make_unique<SoundPlayer>();
+}
+
+void SdlPlatform::play_sound(const std::string& path) {
+  open_sound();
+  sound_->play(path);
+}
 
 std::string SdlPlatform::program_directory() {
   // SDL resolves the running executable through /proc, links followed.

@@ -44,6 +44,7 @@ class SdlPlatform final : public Platform {
   void handle(const SDL_Event& event, InputHandlers& handlers);
   void present(bool force);
   void update_pointer_shape(int window_x, int window_y);
+  void open_sound();
   PointXY client_position();
 
   const Surface& surface_;
