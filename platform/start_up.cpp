@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <string>
 
 namespace {
@@ -33,23 +32,22 @@ void report(const std::string& message, bool show_box) {
 bool start_up(const Surface& surface, Started& started) {
   // The game takes no text input. In the C locale Xlib's input method skips
   // loading its Compose tables, which otherwise cost a quarter of start-up.
-  // Set before the font thread starts, as the environment is not thread-safe.
   setenv("LC_ALL", "C", 1);
-  // The font loads while the window system starts: both take milliseconds
-  // the player would otherwise wait through one after the other.
-  auto font_loading = std::async(std::launch::async, load_font);
-  std::string error;
-  started.platform = SdlPlatform::create(surface, error);
-  LoadedFont loaded = font_loading.get();
-  if (!started.platform) {
-    report(error, false);
-    return false;
-  }
+
+  // The font comes first, so no window is ever open when it is missing. It is
+  // not loaded on a thread beside SDL's start: SDL may fork a helper then, and
+  // a child forked while another thread holds a lock can hang for good.
+  LoadedFont loaded = load_font();
   if (!loaded.font || !loaded.problem.empty()) {
-    started.platform.reset();  // the hidden window goes before the box shows
     report(loaded.problem + ". Install the Debian package " + Font::debian_package +
                " (sudo apt install " + Font::debian_package + ").",
            true);
+    return false;
+  }
+  std::string error;
+  started.platform = SdlPlatform::create(surface, error);
+  if (!started.platform) {
+    report(error, false);
     return false;
   }
   started.font = std::move(loaded.font);

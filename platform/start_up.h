@@ -12,7 +12,7 @@ struct Started {
   std::unique_ptr<Font> font;
 };
 
-// Opens the window system and the game's font. On failure it says why on
-// standard error (and in a message box when only the font is missing) and
-// returns false; the game window is never shown then.
+// Opens the game's font and then the window system. On failure it says why on
+// standard error (and in a message box when the font is missing) and returns
+// false; the game window is never shown then.
 bool start_up(const Surface& surface, Started& started);
