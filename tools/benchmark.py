@@ -6,6 +6,7 @@ openbox. Prints figures; asserts nothing.
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -69,7 +70,6 @@ def main():
                             values["glyphs_and_title_ms"] + " ms"))
 
         # The same under a flood of clicks and pointer moves over the window.
-        import subprocess
         started = time.monotonic_ns()
         probe_run = desktop.start([probe, "300"], env={"SDL_AUDIODRIVER": "dummy"},
                                   stdout=subprocess.PIPE)

@@ -8,7 +8,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import BARK_BROWN, BLACK, WHITE, Desktop, Game, wait_for  # noqa: E402
+from desktop import BARK_BROWN, BLACK, Desktop, Game, wait_for  # noqa: E402
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)

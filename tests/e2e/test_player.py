@@ -2,9 +2,7 @@
 manager, a real pointer and the real screen."""
 
 import os
-import shutil
 import struct
-import subprocess
 import sys
 import time
 import unittest
