@@ -233,9 +233,8 @@ void SdlPlatform::handle(const SDL_Event& e, InputHandlers& handlers) {
 void SdlPlatform::update_pointer_shape(int window_x, int window_y) {
   const bool over =
       window_face::over_surface(floor_div(window_x, scale_), floor_div(window_y, scale_));
-  if (over == pointer_is_crosshair_ && SDL_GetCursor() == (over ? crosshair_ : arrow_)) return;
-  pointer_is_crosshair_ = over;
-  SDL_SetCursor(over ? crosshair_ : arrow_);
+  SDL_Cursor* wanted = over ? crosshair_ : arrow_;
+  if (SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
 }
 
 void SdlPlatform::present(bool force) {

@@ -51,7 +51,6 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Cursor* crosshair_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
-  bool pointer_is_crosshair_ = false;
   int scale_ = 1;
   PointXY placed_{};  // where the client area was put; it stays there
   std::uint64_t presented_version_ = ~std::uint64_t{0};
