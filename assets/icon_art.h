@@ -25,6 +25,8 @@ inline constexpr std::array<Ink, 8> inks = {{
     {'Y', 128, 128, 0},    // trunk
 }};
 
+// The rows are the picture: keep them as drawn.
+// clang-format off
 inline constexpr std::array<std::string_view, 32> pixels_32 = {
     "................................",
     "................................",
@@ -78,5 +80,7 @@ inline constexpr std::array<std::string_view, 16> pixels_16 = {
     "......KR..KYYYK.",
     ".......K..KKKKK.",
 };
+
+// clang-format on
 
 }  // namespace icon_art

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "sound_files.h"
 
 namespace {
 
@@ -97,7 +100,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  if (!write_wav(dir + "/tobaru-hit.wav", knock()) || !write_wav(dir + "/tobaru-suka.wav", swish())) {
+  const auto file = [&](std::string_view name) { return dir + "/" + std::string(name); };
+  if (!write_wav(file(sound_files::hit), knock()) || !write_wav(file(sound_files::miss), swish())) {
     std::fprintf(stderr, "make_sounds: cannot write into %s\n", dir.c_str());
     return 1;
   }

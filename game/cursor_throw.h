@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-// Where a hit throws the cursor: a distance m from 1 to 200, a horizontal
-// offset o from -m to m and a vertical one r with o² + r² ≤ m², drawn from
-// three uniform numbers in [0, 1) taken in this order.
+// Where a hit throws the cursor: a distance from 1 to 200, a horizontal
+// offset dx from -distance to distance and a vertical one dy with
+// dx² + dy² ≤ distance², drawn from three uniform numbers in [0, 1) taken in
+// this order.
 struct CursorThrow {
-  int m = 0, o = 0, r = 0;
+  int distance = 0, dx = 0, dy = 0;
 };
 
 template <typename Chance>
@@ -15,10 +16,10 @@ CursorThrow random_cursor_throw(Chance&& chance) {
     return static_cast<int>(std::floor(static_cast<double>(chance()) * n));
   };
   CursorThrow t;
-  t.m = whole(200) + 1;
-  t.o = whole(2 * t.m + 1) - t.m;
-  t.r = static_cast<int>(std::floor(
-      std::sqrt(static_cast<double>(t.m) * t.m - static_cast<double>(t.o) * t.o)));
-  if (whole(2) == 1) t.r = -t.r;
+  t.distance = whole(200) + 1;
+  t.dx = whole(2 * t.distance + 1) - t.distance;
+  t.dy = static_cast<int>(std::floor(
+      std::sqrt(static_cast<double>(t.distance) * t.distance - static_cast<double>(t.dx) * t.dx)));
+  if (whole(2) == 1) t.dy = -t.dy;
   return t;
 }

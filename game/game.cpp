@@ -2,9 +2,9 @@
 
 #include "font.h"
 #include "pacing.h"
+#include "printed_texts.h"
 #include "surface.h"
 #include "text_placement.h"
-#include "texts.h"
 
 Game::Game(Platform& platform, Surface& surface, Font& font)
     : platform_(platform), surface_(surface), font_(font) {}
@@ -18,20 +18,7 @@ void Game::wait(std::int32_t Bt, std::int32_t Wt) { ::wait(platform_, *this, Bt,
 
 // Rasterises every glyph the game can print, so no round ever waits on the font.
 void Game::prepare_glyphs() {
-  struct Style {
-    std::string_view text;
-    int points;
-    bool bold;
-  };
-  using namespace texts;
-  for (const Style& s : {
-           Style{series, 9, false}, {game_title, 18, true}, {start_work, 9, false},
-           {end_work, 9, false}, {legend_label, 9, false}, {cannot_move, 9, true},
-           {yen, 9, false}, {digits, 9, false}, {gauge_frame, 9, false},
-           {hit_word, 24, true}, {miss_word, 24, true}, {felled, 18, true},
-           {assessment, 9, false}, {base_amount, 9, false}, {technique_fee, 9, false},
-           {scars, 9, false}, {misses, 9, false}, {rule, 9, false}, {total, 9, false},
-           {new_legend, 9, false}, {please_click, 9, false}}) {
-    text_width(font_, s.text, pixels_for_points(s.points), s.bold);
+  for (const PrintedText& t : printed_texts) {
+    text_width(font_, t.text, pixels_for_points(t.points), t.bold);
   }
 }

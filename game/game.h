@@ -39,8 +39,8 @@ class Game final : public InputHandlers {
   void animation();
 
   void prepare_glyphs();
-  void ex_print(std::int16_t Ix, std::int16_t Iy, std::string_view Pst, Colour Cc,
-                std::uint8_t Fs, std::int16_t Bf, std::uint8_t Al);
+  void ex_print(std::int16_t Ix, std::int16_t Iy, std::string_view Pst, Colour Cc, std::uint8_t Fs,
+                std::int16_t Bf, std::uint8_t Al);
   void wait(std::int32_t Bt, std::int32_t Wt);
   std::int32_t tick() { return static_cast<std::int32_t>(platform_.tick()); }
 

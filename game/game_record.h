@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "point_xy.h"
@@ -10,13 +11,18 @@ enum class Scene : std::uint8_t { title = 0, play = 1, falling = 2, result = 3 }
 // Strokes of one swing: the axe lands at position swing_steps - 1, and the
 // table holds a second half-circle for the follow-through after a miss.
 inline constexpr std::uint8_t swing_steps = 16;
+inline constexpr std::size_t swing_positions = 2 * std::size_t{swing_steps};
 inline constexpr int trunk_rows = 174;  // trunk row i is surface row i + 22
 inline constexpr int first_trunk_row = 22;
+
+// Indices of the record's small arrays.
+inline constexpr std::size_t score_base = 0, score_scars = 1, score_misses = 2;
+inline constexpr std::size_t swing_now = 0, swing_previous = 1;
 
 // All of the game's state. It lives as long as the process and starts zeroed.
 struct GameRecord {
   Scene scene = Scene::title;
-  std::array<PointXY, 2 * swing_steps> swing_pts{};
+  std::array<PointXY, swing_positions> swing_pts{};
   std::int32_t org_x = 0, org_y = 0;
   std::array<std::uint8_t, 2> swing_pos{};
   std::int16_t last_hit = 0;  // -1 after a hit, 0 after a miss

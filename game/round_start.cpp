@@ -1,5 +1,6 @@
 #include "game.h"
 #include "surface.h"
+#include "text_placement.h"
 #include "texts.h"
 
 void Game::game_start() {
@@ -24,7 +25,7 @@ void Game::game_start() {
   for (int i = 0; i < 5; ++i) surface_.circle({119 + 32 * i, 0}, 20, colours::light_green);
   surface_.fill_style = FillStyle::transparent;
 
-  ex_print(0, 199, texts::gauge_frame, colours::grey, 9, 0, 0);
+  ex_print(0, 199, texts::gauge_frame, colours::grey, 9, regular, left_aligned);
 
   rec_.swing_pos = {0, 0};
   rec_.notch.fill(0);

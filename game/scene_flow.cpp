@@ -19,14 +19,11 @@ void Game::on_release(MouseButton button) {
     case Scene::title:
       game_start();  // the whole round runs inside this call
       break;
-    case Scene::play:
-      break;
+    case Scene::play: break;
     case Scene::falling:
       rec_.frame = 9;  // the running animation draws its last frame next
       break;
-    case Scene::result:
-      title();
-      break;
+    case Scene::result: title(); break;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "game.h"
 #include "rounding.h"
 #include "score.h"
+#include "text_placement.h"
 #include "texts.h"
 
 namespace {
@@ -23,33 +24,34 @@ void Game::ending(std::int32_t Ch) {
 
 void Game::settle(std::int32_t Ch) {
   auto& score = rec_.score;
-  score[0] = saturate16(1000 - std::abs(Ch - 155) * 10);
+  score[score_base] = saturate16(1000 - std::abs(Ch - 155) * 10);
   for (int i = 0; i < trunk_rows; ++i) {
     if (i == Ch - first_trunk_row) continue;  // hits on the felling row are free
-    const double scars = score[1] - rec_.notch[static_cast<std::size_t>(i)] / 2.0 * 5;
-    score[1] = saturate16(round_half_even(scars));
+    const double scars = score[score_scars] - rec_.notch[static_cast<std::size_t>(i)] / 2.0 * 5;
+    score[score_scars] = saturate16(round_half_even(scars));
   }
-  const std::int16_t total = saturate16(score[0] + score[1] + score[2]);
+  const std::int16_t total =
+      saturate16(score[score_base] + score[score_scars] + score[score_misses]);
   const bool new_record = total > rec_.legend;
 
   const auto total_colour =
       palette[static_cast<std::size_t>(15 - (new_record ? 1 : 0) - (total < 0 ? 3 : 0))];
-  ex_print(0, 0, texts::felled, colours::light_green, 18, -1, 0);
-  ex_print(0, 36, texts::assessment, colours::light_blue, 9, 0, 0);
-  ex_print(7, 48, texts::base_amount, colours::white, 9, 0, 0);
-  ex_print(109, 48, yen_amount(score[0]), colours::white, 9, 0, 1);
-  ex_print(7, 60, texts::technique_fee, colours::white, 9, 0, 0);
-  ex_print(31, 72, texts::scars, colours::white, 9, 0, 0);
-  ex_print(109, 72, yen_amount(score[1]), colours::light_red, 9, 0, 1);
-  ex_print(31, 84, texts::misses, colours::white, 9, 0, 0);
-  ex_print(109, 84, yen_amount(score[2]), colours::light_red, 9, 0, 1);
-  ex_print(0, 96, texts::rule, colours::white, 9, 0, 0);
-  ex_print(7, 108, texts::total, colours::white, 9, 0, 0);
-  ex_print(109, 108, yen_amount(total), total_colour, 9, 0, 1);
+  ex_print(0, 0, texts::felled, colours::light_green, 18, bold, left_aligned);
+  ex_print(0, 36, texts::assessment, colours::light_blue, 9, regular, left_aligned);
+  ex_print(7, 48, texts::base_amount, colours::white, 9, regular, left_aligned);
+  ex_print(109, 48, yen_amount(score[score_base]), colours::white, 9, regular, right_aligned);
+  ex_print(7, 60, texts::technique_fee, colours::white, 9, regular, left_aligned);
+  ex_print(31, 72, texts::scars, colours::white, 9, regular, left_aligned);
+  ex_print(109, 72, yen_amount(score[score_scars]), colours::light_red, 9, regular, right_aligned);
+  ex_print(31, 84, texts::misses, colours::white, 9, regular, left_aligned);
+  ex_print(109, 84, yen_amount(score[score_misses]), colours::light_red, 9, regular, right_aligned);
+  ex_print(0, 96, texts::rule, colours::white, 9, regular, left_aligned);
+  ex_print(7, 108, texts::total, colours::white, 9, regular, left_aligned);
+  ex_print(109, 108, yen_amount(total), total_colour, 9, regular, right_aligned);
   // Drawn in black when there is no record, so it cannot be seen.
-  ex_print(109, 108, texts::new_legend, new_record ? colours::light_yellow : colours::black, 9, 0,
-           0);
-  ex_print(0, 200, texts::please_click, colours::white, 9, 0, 0);
+  ex_print(109, 108, texts::new_legend, new_record ? colours::light_yellow : colours::black, 9,
+           regular, left_aligned);
+  ex_print(0, 200, texts::please_click, colours::white, 9, regular, left_aligned);
 
   if (new_record) rec_.legend = total;
 }

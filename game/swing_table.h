@@ -7,4 +7,4 @@
 // The axe head's positions on a circle of radius 32 round the shoulders'
 // middle, from up-left (position 0) down through the trunk (position 15) and
 // on over the top for the follow-through.
-std::array<PointXY, 2 * swing_steps> build_swing_table();
+std::array<PointXY, swing_positions> build_swing_table();

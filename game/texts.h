@@ -18,8 +18,6 @@ inline constexpr std::string_view gauge_marks = ">>>>>>>>>>>>>>>>";
 inline constexpr std::string_view gauge_mark = ">";
 inline constexpr std::string_view hit_word = "コン！";
 inline constexpr std::string_view miss_word = "スカッ";
-inline constexpr std::string_view hit_sound = "tobaru-hit.wav";
-inline constexpr std::string_view miss_sound = "tobaru-suka.wav";
 
 inline constexpr std::string_view felled = "見事、伐採成功！！";
 inline constexpr std::string_view assessment = "[品質評価]";

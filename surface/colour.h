@@ -31,9 +31,9 @@ inline constexpr Colour light_red = palette[12];
 inline constexpr Colour light_yellow = palette[14];
 inline constexpr Colour bright_white = palette[15];
 
-inline constexpr Colour bark_brown = 18834;   // (146, 73, 0)
-inline constexpr Colour ochre = 31170;        // (194, 121, 0)
-inline constexpr Colour grey = 10526880;      // (160, 160, 160)
+inline constexpr Colour bark_brown = 18834;  // (146, 73, 0)
+inline constexpr Colour ochre = 31170;       // (194, 121, 0)
+inline constexpr Colour grey = 10526880;     // (160, 160, 160)
 inline constexpr Colour white = 16777215;
 }  // namespace colours
 

@@ -1,6 +1,5 @@
 #include "font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -19,44 +18,6 @@ struct Font::Impl {
 
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
-
-std::unique_ptr<Font> Font::open(std::string& error) {
-  if (!FcInit()) {
-    error = "fontconfig could not be initialised";
-    return nullptr;
-  }
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-
-  // fontconfig always offers something; only the family itself will do.
-  std::string path;
-  int index = 0;
-  if (match) {
-    FcChar8* found_family = nullptr;
-    FcChar8* file = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &found_family) == FcResultMatch; ++i) {
-      if (std::strcmp(reinterpret_cast<const char*>(found_family), family) == 0 &&
-          FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        break;
-      }
-    }
-    FcPatternDestroy(match);
-  }
-  // Only the file name was needed; the face is read through FreeType.
-  FcFini();
-  if (path.empty()) {
-    error = std::string("the font ") + family + " is not installed";
-    return nullptr;
-  }
-  return open_file(path, error);
-}
 
 std::unique_ptr<Font> Font::open_file(const std::string& path, std::string& error) {
   auto impl = std::make_unique<Impl>();
@@ -105,7 +66,8 @@ const Glyph& Font::glyph(char32_t code_point, int pixel_size, bool bold) {
                              ? (src[col >> 3] >> (7 - (col & 7))) & 1
                              : src[col] >= 128;
         if (!ink) continue;
-        const std::size_t at = static_cast<std::size_t>(row * g.width + col);
+        const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width) +
+                        static_cast<std::size_t>(col);
         g.bits[at] = 1;
         if (bold) g.bits[at + 1] = 1;
       }
@@ -116,6 +78,11 @@ const Glyph& Font::glyph(char32_t code_point, int pixel_size, bool bold) {
 
 std::string Font::layout_problem() {
   constexpr int line = 12;
+  const char* found = impl_->face->family_name;
+  if (found == nullptr || std::strcmp(found, family) != 0) {
+    return std::string("the font file holds ") + (found ? found : "an unnamed face") +
+           ", not the font " + family;
+  }
   if (FT_Get_Char_Index(impl_->face, U'丸') == 0 || FT_Get_Char_Index(impl_->face, U'あ') == 0) {
     return "the font has no Japanese glyphs";
   }

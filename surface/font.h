@@ -24,18 +24,19 @@ class Font {
   // The family the layouts were made for: half-width 6 px, full-width 12 px
   // and a 12 px line at 9 points.
   static constexpr const char* family = "IPAGothic";
-  static constexpr const char* debian_package = "fonts-ipafont-gothic";
 
-  // Finds the face through fontconfig. On failure returns null and says why.
-  static std::unique_ptr<Font> open(std::string& error);
-  // Opens a face file directly; for tests and tools.
+  // Opens a face file; how it is found is the platform's business. On failure
+  // returns null and says why.
   static std::unique_ptr<Font> open_file(const std::string& path, std::string& error);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   const Glyph& glyph(char32_t code_point, int pixel_size, bool bold);
-  // Empty when the face keeps the layouts, else what is wrong with it.
+  // How many glyphs have been rasterised so far.
+  std::size_t rasterised() const { return cache_.size(); }
+  // Empty when the face is the family the layouts were made for and keeps
+  // them, else what is wrong with it.
   std::string layout_problem();
 
  private:

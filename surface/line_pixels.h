@@ -16,7 +16,13 @@ void for_each_line_pixel(PointXY from, PointXY to, Plot&& plot) {
     plot(x, y);
     if (x == to.x && y == to.y) return;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }

@@ -5,8 +5,8 @@
 // Where the window stands and how big it is, in the units the window system
 // reports, with the number of those units per pixel on each axis.
 struct WindowMetrics {
-  int window_x = 0, window_y = 0;          // outer top-left corner on the screen
-  int window_width = 0, window_height = 0; // outer size, frame included
+  int window_x = 0, window_y = 0;           // outer top-left corner on the screen
+  int window_width = 0, window_height = 0;  // outer size, frame included
   int client_width = 0, client_height = 0;
   int units_per_pixel_x = 1, units_per_pixel_y = 1;
 };

@@ -3,7 +3,10 @@
 #include <cstddef>
 
 Stencil::Stencil(int left, int top, int right, int bottom)
-    : left_(left), top_(top), right_(right), bottom_(bottom),
+    : left_(left),
+      top_(top),
+      right_(right),
+      bottom_(bottom),
       stride_(right >= left ? right - left + 1 : 0) {
   if (!empty()) {
     bits_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(bottom - top + 1), 0);

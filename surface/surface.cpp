@@ -60,14 +60,14 @@ void Surface::filled_box(PointXY a, PointXY b, Colour c) {
 
 void Surface::circle(PointXY centre, int radius, Colour outline) {
   if (radius < 0) return;
-  Stencil st = clipped_stencil(centre.x - radius, centre.y - radius, centre.x + radius,
-                               centre.y + radius);
+  Stencil st =
+      clipped_stencil(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
   if (st.empty()) return;
   // Midpoint circle: the eight octants share pixels, the stencil keeps one.
   int x = radius, y = 0, err = 1 - radius;
   while (x >= y) {
-    for (const auto& [px, py] : {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x},
-                                {y, -x}, {x, -y}}) {
+    for (const auto& [px, py] :
+         {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}}) {
       st.mark(centre.x + px, centre.y + py);
     }
     ++y;

@@ -48,6 +48,6 @@ class Surface {
   static constexpr std::size_t index(int x, int y) {
     return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
   }
-  std::array<Colour, width * height> pixels_{};
+  std::array<Colour, std::size_t{width} * std::size_t{height}> pixels_{};
   std::uint64_t version_ = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "utf8.h"
 
-int text_width(Font& font, std::string_view text, int pixel_size, bool bold) {
+int text_width(Font& font, std::string_view text, int pixel_size, bool heavy) {
   int widest = 0, width = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const char32_t cp = next_code_point(text, pos);
@@ -14,20 +14,19 @@ int text_width(Font& font, std::string_view text, int pixel_size, bool bold) {
       width = 0;
       continue;
     }
-    width += font.glyph(cp, pixel_size, bold).advance;
+    width += font.glyph(cp, pixel_size, heavy).advance;
   }
   return std::max(widest, width);
 }
 
-void ex_print(Surface& surface, Font& font, std::int16_t Ix, std::int16_t Iy,
-              std::string_view Pst, Colour Cc, std::uint8_t Fs, std::int16_t Bf,
-              std::uint8_t Al) {
+void ex_print(Surface& surface, Font& font, std::int16_t Ix, std::int16_t Iy, std::string_view Pst,
+              Colour Cc, std::uint8_t Fs, std::int16_t Bf, std::uint8_t Al) {
   surface.fore_colour = Cc;
   surface.font_points = Fs;
-  surface.bold = Bf != 0;
+  surface.bold = Bf != regular;
   const int px = pixels_for_points(Fs);
   const int w = text_width(font, Pst, px, surface.bold);
-  surface.text_position = {Al == 1 ? Ix - w : Ix, Iy};
+  surface.text_position = {Al == right_aligned ? Ix - w : Ix, Iy};
 
   PointXY pen = surface.text_position;
   for (std::size_t pos = 0; pos < Pst.size();) {
@@ -40,7 +39,8 @@ void ex_print(Surface& surface, Font& font, std::int16_t Ix, std::int16_t Iy,
     const Glyph& g = font.glyph(cp, px, surface.bold);
     for (int row = 0; row < g.height; ++row) {
       for (int col = 0; col < g.width; ++col) {
-        if (g.bits[static_cast<std::size_t>(row * g.width + col)]) {
+        if (g.bits[static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width) +
+                   static_cast<std::size_t>(col)]) {
           surface.put_pixel(pen.x + g.left + col, pen.y + g.top + row, Cc);
         }
       }

@@ -9,7 +9,8 @@ Colour client_pixel(const Surface& surface, int x, int y) {
   const int right = surface_left + Surface::width + 1, bottom = surface_top + Surface::height + 1;
   if (x < left || x > right || y < top || y > bottom) return face;
   const int ring = (x == left || x == right || y == top || y == bottom) ? 0 : 1;
-  const bool lit = (x == right - ring && y >= top + ring) || (y == bottom - ring && x >= left + ring);
+  const bool lit =
+      (x == right - ring && y >= top + ring) || (y == bottom - ring && x >= left + ring);
   if (ring == 0) return lit ? outer_light : outer_shadow;
   return lit ? inner_light : inner_shadow;
 }

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "colour.h"
+#include "screen_origin.h"
 #include "surface.h"
 
 // The window's client area: a light grey face with the play surface set in a
@@ -11,9 +12,13 @@
 namespace window_face {
 inline constexpr int width = 276;
 inline constexpr int height = 232;
-// Client position of the surface's first drawable pixel.
-inline constexpr int surface_left = 10;
-inline constexpr int surface_top = 10;
+// Client position of the surface's first drawable pixel: the surface's place
+// in the client area plus its sunken edge.
+inline constexpr int surface_left =
+    surface_position_in_client.x + (surface_outer_size.x - Surface::width) / 2;
+inline constexpr int surface_top =
+    surface_position_in_client.y + (surface_outer_size.y - Surface::height) / 2;
+static_assert(surface_left == 10 && surface_top == 10, "the face is drawn for a 2-pixel edge");
 
 inline constexpr Colour face = rgb(192, 192, 192);
 inline constexpr Colour outer_shadow = rgb(128, 128, 128);

@@ -1,3 +1,5 @@
+#include "pacing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "chance.h"
 #include "cursor_throw.h"
-#include "pacing.h"
 #include "scripted_platform.h"
 
 namespace {
@@ -88,13 +89,13 @@ TEST(CursorThrow, StaysWithinItsDistanceOverManyThrows) {
   int longest = 0, shortest = 1000;
   for (int i = 0; i < 100000; ++i) {
     const CursorThrow t = random_cursor_throw([&] { return c.next(); });
-    ASSERT_GE(t.m, 1);
-    ASSERT_LE(t.m, 200);
-    ASSERT_LE(std::abs(t.o), t.m);
-    ASSERT_LE(std::abs(t.r), t.m);
-    ASSERT_LE(t.o * t.o + t.r * t.r, t.m * t.m);
-    longest = std::max(longest, t.m);
-    shortest = std::min(shortest, t.m);
+    ASSERT_GE(t.distance, 1);
+    ASSERT_LE(t.distance, 200);
+    ASSERT_LE(std::abs(t.dx), t.distance);
+    ASSERT_LE(std::abs(t.dy), t.distance);
+    ASSERT_LE(t.dx * t.dx + t.dy * t.dy, t.distance * t.distance);
+    longest = std::max(longest, t.distance);
+    shortest = std::min(shortest, t.distance);
   }
   EXPECT_EQ(longest, 200);
   EXPECT_EQ(shortest, 1);
@@ -116,9 +117,9 @@ TEST(CursorThrow, ExtremeDrawsGiveTheExtremeThrows) {
     const float draws[] = {k.a, k.b, k.c};
     int i = 0;
     const CursorThrow t = random_cursor_throw([&] { return draws[i++]; });
-    EXPECT_EQ(t.m, k.want.m);
-    EXPECT_EQ(t.o, k.want.o);
-    EXPECT_EQ(t.r, k.want.r);
+    EXPECT_EQ(t.distance, k.want.distance);
+    EXPECT_EQ(t.dx, k.want.dx);
+    EXPECT_EQ(t.dy, k.want.dy);
   }
 }
 

@@ -71,6 +71,7 @@ TEST_F(Round, TwelfthHitOnOneRowFellsTheTreeAfterAnUnbrokenCut) {
 
 TEST_F(Round, HitsSpreadOverRowsNeverFellUntilOneRowIsDeepEnough) {
   std::vector<PointXY> plan;
+  plan.reserve(24);
   for (int i = 0; i < 11; ++i) plan.push_back({170, 30});
   for (int i = 0; i < 11; ++i) plan.push_back({170, 31});
   plan.push_back({170, 30});
@@ -313,21 +314,6 @@ TEST_F(Felling, FallTakesAtLeastASecondWithoutARelease) {
   };
   play_round();
   EXPECT_GE(platform.now - fall_start, 1000u);
-}
-
-TEST_F(Round, RightReleaseDuringTheSwingOrTheFallEndsWithNoResult) {
-  for (const Scene when : {Scene::play, Scene::falling}) {
-    LoadedGame fresh;
-    auto& [p, s, g] = fresh;
-    fresh.aim_at({ideal});
-    p.on_pump = [&](InputHandlers& h) {
-      if (g.record().scene == when && p.cursor_reads.size() >= 3) h.on_release(MouseButton::right);
-    };
-    EXPECT_THROW(g.on_release(MouseButton::left), ProcessEnded);
-    EXPECT_EQ(g.record().scene, when);
-    EXPECT_EQ(g.record().score[0], 0) << "no pay was computed";
-    EXPECT_EQ(g.record().legend, 0);
-  }
 }
 
 TEST_F(Round, LeftReleasesDuringPlayChangeNothing) {

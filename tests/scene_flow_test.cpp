@@ -28,8 +28,8 @@ TEST(ScreenOrigin, IsTheClientCornerPlusTenWithAStandardBorder) {
   } cases[] = {
       // No frame at all: the client is the window.
       {{374, 268, 276, 232, 276, 232, 1, 1}, {384, 278}},
-      // 1-pixel frame, 20-pixel caption.
-      {{99, 30, 278, 253, 276, 232, 1, 1}, {110, 60}},
+      // 1-pixel frame, 20-pixel caption: the window of the other tests.
+      {test_window, test_origin},
       // 3-pixel frame, 26-pixel caption, reported in twips (15 per pixel).
       {{97 * 15, 24 * 15, 282 * 15, 261 * 15, 276 * 15, 232 * 15, 15, 15}, {110, 60}},
   };
@@ -58,8 +58,8 @@ TEST_F(SceneFlow, TitleScreenShowsItsSixTexts) {
   ex_print(expected, f, 7, 36, "始業:左クリック！", colours::white, 9, 0, 0);
   ex_print(expected, f, 7, 48, "終業:右クリック！", colours::white, 9, 0, 0);
   ex_print(expected, f, 7, 84, "伝説の高給取り:0円", colours::light_yellow, 9, 0, 0);
-  ex_print(expected, f, 255, 199, "（注）ウィンドウは、移動できません。", colours::light_red, 9,
-           -1, 1);
+  ex_print(expected, f, 255, 199, "（注）ウィンドウは、移動できません。", colours::light_red, 9, -1,
+           1);
   EXPECT_EQ(differences(surface, expected, 0, 0, 255, 211), "");
   // The red warning reaches the last column and its text starts 216 columns left of it.
   const InkBox warning = ink_box(surface, 0, 199, 255, 211);
@@ -75,10 +75,50 @@ TEST_F(SceneFlow, MiddleReleaseStartsARoundLikeLeft) {
   EXPECT_EQ(surface.pixel(180, 100), colours::bark_brown) << "the trunk is drawn";
 }
 
-TEST_F(SceneFlow, RightReleaseEndsTheProcessOnEveryScreen) {
-  EXPECT_THROW(game.on_release(MouseButton::right), ProcessEnded);
-  EXPECT_THROW(game.on_close_request(), ProcessEnded);
-  EXPECT_EQ(game.record().scene, Scene::title);
+TEST(SceneFlowEnd, ARightReleaseOrACloseRequestEndsTheProcessInEveryScene) {
+  constexpr PointXY ideal{180, 155};
+  const struct {
+    Scene scene;
+    bool close_request;
+  } cases[] = {
+      {Scene::title, false}, {Scene::play, false}, {Scene::falling, false}, {Scene::result, false},
+      {Scene::title, true},  {Scene::play, true},  {Scene::falling, true},  {Scene::result, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scene " << static_cast<int>(c.scene)
+                                      << (c.close_request ? ", close request" : ", right release"));
+    LoadedGame g;
+    g.aim_at({ideal});
+    const auto end_now = [&](InputHandlers& h) {
+      if (c.close_request) {
+        h.on_close_request();
+      } else {
+        h.on_release(MouseButton::right);
+      }
+    };
+    bool ended = false;
+    try {
+      if (c.scene == Scene::title) {
+        end_now(g.game);
+      } else if (c.scene == Scene::result) {
+        g.play_round();
+        end_now(g.game);
+      } else {
+        g.platform.on_pump = [&](InputHandlers& h) {
+          if (g.game.record().scene == c.scene && g.platform.cursor_reads.size() >= 3) end_now(h);
+        };
+        g.game.on_release(MouseButton::left);
+      }
+    } catch (const ProcessEnded&) {
+      ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(g.game.record().scene, c.scene) << "nothing ran after the end";
+    if (c.scene != Scene::result) {
+      EXPECT_EQ(g.game.record().score[score_base], 0) << "no pay was computed";
+      EXPECT_EQ(g.game.record().legend, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(Soak, RandomSessionsKeepTheGameSound) {
 
   for (int process = 0; process < 100; ++process) {
     ScriptedPlatform p;
-    p.metrics = {99, 30, 278, 253, 276, 232, 1, 1};
+    p.metrics = test_window;
     Surface s;
     Game g(p, s, test_font());
     const GameRecord& r = g.record();
@@ -26,7 +26,8 @@ TEST(Soak, RandomSessionsKeepTheGameSound) {
     // The cursor: mostly over a few trunk rows so trees do fall, else anywhere.
     const int favourite_row = 22 + pick(173);
     p.cursor_source = [&] {
-      if (pick(4) != 0) return PointXY{test_origin.x + 170 + pick(25), test_origin.y + favourite_row};
+      if (pick(4) != 0)
+        return PointXY{test_origin.x + 170 + pick(25), test_origin.y + favourite_row};
       return PointXY{pick(1024) - 100, pick(768) - 100};
     };
 

@@ -1,8 +1,9 @@
+#include "surface.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "surface.h"
 #include "test_support.h"
 #include "window_face.h"
 
@@ -13,7 +14,8 @@ namespace {
 Surface busy_surface() {
   Surface s;
   for (int y = 0; y < Surface::height; ++y) {
-    for (int x = 0; x < Surface::width; ++x) s.put_pixel(x, y, rgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    for (int x = 0; x < Surface::width; ++x)
+      s.put_pixel(x, y, rgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
   }
   s.line({0, 100}, {255, 100}, colours::white);
   s.line({128, 0}, {128, 211}, colours::white);
@@ -23,9 +25,15 @@ Surface busy_surface() {
 
 TEST(Surface, LinesDrawnTwiceInXorRestoreTheImageInEveryDirection) {
   const std::array<std::pair<PointXY, PointXY>, 10> lines = {{
-      {{128, 100}, {200, 100}}, {{128, 100}, {50, 100}}, {{128, 100}, {128, 10}},
-      {{128, 100}, {128, 200}}, {{128, 100}, {190, 130}}, {{128, 100}, {100, 20}},
-      {{128, 100}, {20, 190}}, {{128, 100}, {240, 5}}, {{-30, -10}, {300, 250}},
+      {{128, 100}, {200, 100}},
+      {{128, 100}, {50, 100}},
+      {{128, 100}, {128, 10}},
+      {{128, 100}, {128, 200}},
+      {{128, 100}, {190, 130}},
+      {{128, 100}, {100, 20}},
+      {{128, 100}, {20, 190}},
+      {{128, 100}, {240, 5}},
+      {{-30, -10}, {300, 250}},
       {{111, 139}, {159, 139}},
   }};
   const Surface before = busy_surface();

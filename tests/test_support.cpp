@@ -2,10 +2,13 @@
 
 #include <sstream>
 
+#include "font_lookup.h"
+
 Font& test_font() {
   static std::unique_ptr<Font> font = [] {
     std::string error;
-    auto f = Font::open(error);
+    const std::string path = find_font_file(error);
+    auto f = path.empty() ? nullptr : Font::open_file(path, error);
     if (!f) {
       ADD_FAILURE() << "the game's font is missing: " << error;
       std::abort();
@@ -16,12 +19,11 @@ Font& test_font() {
 }
 
 LoadedGame::LoadedGame() {
-  // Client at (100, 50) with 1-pixel sides and bottom and a 20-pixel caption.
-  platform.metrics = {99, 30, 278, 253, 276, 232, 1, 1};
+  platform.metrics = test_window;
   game.on_load();
 }
 
-void LoadedGame::aim_at(std::vector<PointXY> points) {
+void LoadedGame::aim_at(const std::vector<PointXY>& points) {
   platform.cursor_source = [this, points] {
     const std::size_t stroke = platform.cursor_reads.size() - 1;
     const PointXY p = points[std::min(stroke, points.size() - 1)];

@@ -8,13 +8,17 @@
 
 #include "font.h"
 #include "game.h"
+#include "screen_origin.h"
 #include "scripted_platform.h"
 #include "surface.h"
 
 // The game's face, opened once for all tests.
 Font& test_font();
 
-// A surface point as the game reads it from the screen.
+// The window the tests' game stands in: client area at (100, 50) with 1-pixel
+// sides and bottom and a 20-pixel caption...
+inline constexpr WindowMetrics test_window{99, 30, 278, 253, 276, 232, 1, 1};
+// ...which puts the surface's first pixel here on the screen.
 inline constexpr PointXY test_origin{110, 60};
 
 // A game on a scripted platform, loaded and on its title screen. The window
@@ -27,7 +31,7 @@ struct LoadedGame {
   LoadedGame();
   // Places the cursor at surface coordinates for every stroke in turn; the
   // last point holds for all later strokes.
-  void aim_at(std::vector<PointXY> points);
+  void aim_at(const std::vector<PointXY>& points);
   // Starts a round with a left release and lets it run to the result screen.
   void play_round();
   // Starts a round and lets it run until a close request at `time` ends it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "font_lookup.h"
 #include "test_support.h"
 #include "text_placement.h"
 
@@ -44,7 +45,8 @@ TEST(TextPlacement, OnlyAlignmentOneIsRight) {
 }
 
 TEST(TextPlacement, RightAlignedTextOfNHalfWidthCharactersStartsAtIxMinus6N) {
-  for (const auto& [text, ix] : {std::pair{"7", 100}, {"-50", 109}, {"12345円", 109}, {"WM", 255}}) {
+  for (const auto& [text, ix] :
+       {std::pair{"7", 100}, {"-50", 109}, {"12345円", 109}, {"WM", 255}}) {
     Surface right, left;
     print(right, static_cast<std::int16_t>(ix), 30, text, colours::white, 9, 0, 1);
     const int w = text_width(test_font(), text, 12, false);
@@ -98,6 +100,38 @@ TEST(TextPlacement, SizeAndWeightStaySetAndTextIsTransparent) {
   EXPECT_EQ(s.fore_colour, colours::white);
   EXPECT_EQ(s.pixel(0, 63), colours::bark_brown);
   EXPECT_EQ(s.pixel(95, 95), colours::bark_brown) << "the background shows between glyphs";
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up list of printed texts is complete: after start-up, a whole
+// round with hits, misses and a result, and the title after it, need no glyph
+// the game had not rasterised already.
+TEST(PrintedTexts, StartUpRasterisesEveryGlyphTheScreensPrint) {
+  std::string error;
+  const std::string path = find_font_file(error);
+  ASSERT_FALSE(path.empty()) << error;
+  std::unique_ptr<Font> font = Font::open_file(path, error);
+  ASSERT_TRUE(font) << error;
+  ScriptedPlatform platform;
+  platform.metrics = test_window;
+  Surface surface;
+  Game game(platform, surface, *font);
+  game.on_load();
+  const std::size_t after_start = font->rasterised();
+
+  platform.cursor_source = [&] {
+    // A miss first, so the miss word and a negative amount are printed too.
+    const PointXY at = platform.cursor_reads.size() == 1 ? PointXY{10, 10} : PointXY{180, 150};
+    return PointXY{test_origin.x + at.x, test_origin.y + at.y};
+  };
+  game.on_release(MouseButton::left);
+  ASSERT_EQ(game.record().scene, Scene::result);
+  game.on_release(MouseButton::left);
+  ASSERT_EQ(game.record().scene, Scene::title);
+  EXPECT_EQ(font->rasterised(), after_start);
 }
 
 }  // namespace

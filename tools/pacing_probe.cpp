@@ -1,4 +1,4 @@
-// Runs the real game on the real SDL platform and measures what a player
+// Runs the real game on the real platform, started as the game starts, and measures what a player
 // feels: how long start-up takes to the first title frame, and how evenly the
 // round's 50 ms steps come. Used by benchmark.py; prints figures, judges none.
 //
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "game.h"
-#include "sdl_platform.h"
 #include "start_up.h"
 #include "surface.h"
 
@@ -27,7 +26,7 @@ std::int64_t now_ns() {
 // Passes everything to the real platform and notes when each wait ends.
 class MeasuringPlatform final : public Platform {
  public:
-  MeasuringPlatform(SdlPlatform& real, std::size_t steps) : real_(real), steps_(steps) {}
+  MeasuringPlatform(Platform& real, std::size_t steps) : real_(real), steps_(steps) {}
 
   std::uint32_t tick() override { return real_.tick(); }
   void show_window() override {
@@ -57,16 +56,18 @@ class MeasuringPlatform final : public Platform {
   std::string program_directory() override { return real_.program_directory(); }
   void seed_chance() override { real_.seed_chance(); }
   float chance() override { return real_.chance(); }
-  [[noreturn]] void end() override { real_.end(); }
+  [[noreturn]] void end() override {
+    real_.end();
+    std::abort();  // not reached: the real platform has ended the process
+  }
 
   [[noreturn]] void report_and_end();
 
-  std::int64_t start_ns = 0, create_ns = 0, title_ns = 0, show_ns = 0,
-               first_pump_ns = 0;
+  std::int64_t start_ns = 0, create_ns = 0, title_ns = 0, show_ns = 0, first_pump_ns = 0;
   std::vector<std::int64_t> wait_ends;
 
  private:
-  SdlPlatform& real_;
+  Platform& real_;
   std::size_t steps_;
 };
 
@@ -84,8 +85,9 @@ void MeasuringPlatform::report_and_end() {
   }
   std::sort(deviations.begin(), deviations.end());
   const auto at = [&](double q) {
-    return deviations[std::min(deviations.size() - 1,
-                               static_cast<std::size_t>(q * static_cast<double>(deviations.size())))];
+    return deviations[std::min(
+        deviations.size() - 1,
+        static_cast<std::size_t>(q * static_cast<double>(deviations.size())))];
   };
   std::printf("main_entered_ns %" PRId64 "\n", start_ns);
   std::printf("first_title_frame_ns %" PRId64 "\n", first_pump_ns);
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
   Started started;
   if (!start_up(surface, started)) return 1;
   const std::int64_t created = now_ns();
-  SdlPlatform& real = *started.platform;
+  Platform& real = *started.platform;
   MeasuringPlatform platform(real, steps);
   platform.start_ns = start;
   platform.create_ns = created - start;

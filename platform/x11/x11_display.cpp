@@ -6,7 +6,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,22 +39,22 @@ std::optional<PointXY> pointer(SDL_Window* window) {
   return PointXY{root_x, root_y};
 }
 
-int desktop_scale(SDL_Window* window) {
+double desktop_dpi(SDL_Window* window) {
+  constexpr double standard = 96;
   const auto h = handles(window);
-  if (!h) return 1;
+  if (!h) return standard;
   const char* resources = XResourceManagerString(h->display);
-  if (resources == nullptr) return 1;
+  if (resources == nullptr) return standard;
   XrmInitialize();
   XrmDatabase db = XrmGetStringDatabase(resources);
-  int scale = 1;
+  double dpi = standard;
   char* type = nullptr;
   XrmValue value{};
   if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    const double dpi = std::atof(value.addr);
-    if (dpi >= 96) scale = static_cast<int>(std::floor(dpi / 96 + 1e-9));
+    dpi = std::atof(value.addr);
   }
   if (db) XrmDestroyDatabase(db);
-  return scale;
+  return dpi;
 }
 
 bool window_manager_running(SDL_Window* window) {

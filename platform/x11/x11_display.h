@@ -7,14 +7,13 @@
 struct SDL_Window;
 
 // What SDL does not tell about the X server: the live pointer, the desktop's
-// scale factor, whether a window manager runs, and where a window really is.
+// dpi, whether a window manager runs, and where a window really is.
 namespace x11 {
 // The X server's own pointer position. SDL's cached global mouse state is not
 // refreshed by pointer moves that other programs inject.
 std::optional<PointXY> pointer(SDL_Window* window);
-// The scale the desktop asks for through the Xft.dpi resource (192 means 2),
-// or 1 where it asks for none.
-int desktop_scale(SDL_Window* window);
+// The desktop's dots per inch from the Xft.dpi resource, 96 where it sets none.
+double desktop_dpi(SDL_Window* window);
 bool window_manager_running(SDL_Window* window);
 // Whether the window is mapped and can be seen.
 bool viewable(SDL_Window* window);

@@ -16,7 +16,6 @@ class SoundPlayer {
 
   // Starts the file at once, cutting off whatever is still playing.
   void play(const std::string& path);
-  bool has_device() const { return device_ != 0; }
 
  private:
   const std::vector<std::uint8_t>* samples_of(const std::string& path);

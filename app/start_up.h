@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "font.h"
-#include "sdl_platform.h"
+#include "platform.h"
 
 class Surface;
 
 struct Started {
-  std::unique_ptr<SdlPlatform> platform;
+  std::unique_ptr<Platform> platform;
   std::unique_ptr<Font> font;
 };
 

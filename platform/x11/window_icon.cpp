@@ -1,4 +1,4 @@
-#include "icon.h"
+#include "window_icon.h"
 
 #include <SDL.h>
 

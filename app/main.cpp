@@ -1,3 +1,5 @@
+// The composition root: the only place that knows both the game and the
+// platform it runs on.
 #include "game.h"
 #include "start_up.h"
 #include "surface.h"

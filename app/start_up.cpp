@@ -1,0 +1,43 @@
+#include "start_up.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "backend.h"
+#include "font_lookup.h"
+
+namespace {
+
+// Null, with the reason in `problem`, unless the face keeps the layouts.
+std::unique_ptr<Font> load_font(std::string& problem) {
+  const std::string path = find_font_file(problem);
+  if (path.empty()) return nullptr;
+  std::unique_ptr<Font> font = Font::open_file(path, problem);
+  if (font) problem = font->layout_problem();
+  return problem.empty() ? std::move(font) : nullptr;
+}
+
+}  // namespace
+
+bool start_up(const Surface& surface, Started& started) {
+  // The game takes no text input. In the C locale Xlib's input method skips
+  // loading its Compose tables, which otherwise cost a quarter of start-up.
+  setenv("LC_ALL", "C", 1);
+
+  // The font comes first, so no window is ever open when it is missing. It is
+  // not loaded on a thread beside the window system's start: that may fork a
+  // helper, and a child forked while another thread holds a lock can hang.
+  std::string problem;
+  started.font = load_font(problem);
+  if (!started.font) {
+    report_start_failure(problem + ". " + font_remedy(), true);
+    return false;
+  }
+  std::string error;
+  started.platform = open_platform(surface, error);
+  if (!started.platform) {
+    report_start_failure(error, false);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform.h"
+
+class Surface;
+
+// What each backend gives the composition root. The game itself only ever
+// sees the Platform interface.
+
+// Opens the window system and the game's window (not shown yet). Null, with a
+// sentence for the user in `error`, when that cannot be done.
+std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error);
+
+// Tells the user why the game cannot start: one line on standard error, and a
+// message box as well when `show_box` is set and the platform can show one.
+void report_start_failure(const std::string& message, bool show_box);

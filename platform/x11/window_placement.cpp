@@ -1,0 +1,114 @@
+#include "window_placement.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "window_face.h"
+#include "window_icon.h"
+#include "x11_display.h"
+
+namespace {
+
+constexpr const char* caption = "ころぽランド 『ざくろの丸太割』";
+
+std::int64_t monotonic_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Waits for the window manager's say on the window, at most `limit_ms`.
+template <typename Done>
+void pump_briefly(int limit_ms, Done&& done) {
+  const std::int64_t until = monotonic_ms() + limit_ms;
+  SDL_Event e;
+  while (!done() && monotonic_ms() < until) {
+    if (SDL_WaitEventTimeout(&e, 2) && e.type == SDL_QUIT) break;
+  }
+}
+
+}  // namespace
+
+WindowPlacement::~WindowPlacement() {
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool WindowPlacement::open(std::string& error) {
+  window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             window_face::width, window_face::height, SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0 &&
+      SDL_GetDisplayBounds(0, &bounds) != 0) {
+    bounds = {};
+  }
+  scale_ = choose_scale(x11::desktop_dpi(window_), window_face::width, window_face::height,
+                        bounds.w, bounds.h);
+  const int w = window_face::width * scale_, h = window_face::height * scale_;
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowMinimumSize(window_, w, h);
+  SDL_SetWindowMaximumSize(window_, w, h);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  x11::request_fixed_dialog_frame(window_);
+
+  if (SDL_Surface* icon = make_window_icon()) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+  return true;
+}
+
+void WindowPlacement::show() {
+  SDL_ShowWindow(window_);
+  const int w = window_face::width * scale_, h = window_face::height * scale_;
+  if (x11::window_manager_running(window_)) {
+    // The manager centres the frame and reports the client's place a few
+    // milliseconds later; then the client area itself is centred.
+    int top = 0;
+    pump_briefly(500, [&] {
+      return SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) == 0 && top > 0;
+    });
+  } else {
+    // Without a manager the place is final at once; wait only for the map.
+    pump_briefly(100, [&] { return x11::viewable(window_); });
+  }
+  SDL_Rect bounds{};
+  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
+  placed_ = {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
+  SDL_SetWindowPosition(window_, placed_.x, placed_.y);
+  pump_briefly(300, [&] { return client_position() == placed_; });
+}
+
+void WindowPlacement::put_back() {
+  // The window cannot be moved: the origin the game computed stays right.
+  if (client_position() != placed_) SDL_SetWindowPosition(window_, placed_.x, placed_.y);
+}
+
+PointXY WindowPlacement::client_position() {
+  if (auto p = x11::client_origin(window_)) return *p;
+  PointXY p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  return p;
+}
+
+WindowMetrics WindowPlacement::metrics() {
+  // The client's corner stays where it is on the screen and everything inside
+  // it counts game pixels. The bottom edge is reported as thick as a side,
+  // which the origin rule assumes.
+  const PointXY client = client_position();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  WindowMetrics m;
+  m.window_x = client.x - left;
+  m.window_y = client.y - top;
+  m.client_width = window_face::width;
+  m.client_height = window_face::height;
+  m.window_width = m.client_width + 2 * left;
+  m.window_height = m.client_height + top + left;
+  return m;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "point_xy.h"
+#include "screen_origin.h"
+#include "screen_scale.h"
+
+struct SDL_Window;
+
+// The game's one window: fixed size at a whole-number scale, centred on its
+// display once shown, and put back wherever anything moves it.
+class WindowPlacement {
+ public:
+  WindowPlacement() = default;
+  ~WindowPlacement();
+  WindowPlacement(const WindowPlacement&) = delete;
+  WindowPlacement& operator=(const WindowPlacement&) = delete;
+
+  // Creates the window, hidden, with its caption, icon and fixed frame.
+  bool open(std::string& error);
+  // Shows it and waits (bounded) until the client area stands centred.
+  void show();
+  // After a move reported by the window system: back to where it was placed.
+  void put_back();
+
+  // Reported in game pixels, as the screen origin rule expects them.
+  WindowMetrics metrics();
+  PointXY client_position();
+  ScreenScale screen_scale() { return {client_position(), scale_}; }
+
+  SDL_Window* window() const { return window_; }
+  int scale() const { return scale_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  int scale_ = 1;
+  PointXY placed_{};  // where the client area was put; it stays there
+};

@@ -1,0 +1,81 @@
+#include "x11_platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "sound_player.h"
+
+std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::string& error) {
+  // Without this SDL swaps the window for an OpenGL one at the first frame,
+  // which costs start-up time and tens of megabytes.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The pointer and the window's place come from the X server; without one
+  // SDL would fall back to a driver that shows nothing.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: no display could be opened (") + SDL_GetError() +
+            "); run it inside a graphical session, with DISPLAY set";
+    return nullptr;
+  }
+  std::unique_ptr<X11Platform> platform(new X11Platform(surface));
+  if (!platform->window_.open(error)) return nullptr;
+  return platform;
+}
+
+X11Platform::X11Platform(const Surface& surface) : presenter_(surface, window_) {}
+
+X11Platform::~X11Platform() {
+  sound_.reset();
+  SDL_Quit();
+}
+
+std::uint32_t X11Platform::tick() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
+                                    static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000);
+}
+
+void X11Platform::show_window() {
+  window_.show();
+  presenter_.present(true);
+  pointer_.update_shape();
+}
+
+// Opening an audio device can take tens of milliseconds, so it waits until
+// the title is on the screen; no stroke can come before that.
+void X11Platform::open_sound() {
+  if (!sound_) sound_ = std::make_unique<SoundPlayer>();
+}
+
+void X11Platform::play_sound(const std::string& path) {
+  open_sound();
+  sound_->play(path);
+}
+
+std::string X11Platform::program_directory() {
+  // SDL resolves the running executable through /proc, links followed.
+  std::string dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir.empty() ? "." : dir;
+}
+
+void X11Platform::seed_chance() {
+  chance_.seed(
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void X11Platform::end() {
+  // Closing SDL flushes an audio device that writes to a file; nothing of the
+  // game runs any more.
+  SDL_Quit();
+  std::_Exit(0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "chance.h"
+#include "platform.h"
+#include "pointer.h"
+#include "presenter.h"
+#include "window_placement.h"
+
+class Surface;
+class SoundPlayer;
+union SDL_Event;
+
+// The platform on an X11 desktop through SDL2: one fixed window showing the
+// surface at a whole-number scale, the X server's pointer, and SDL's audio.
+class X11Platform final : public Platform {
+ public:
+  // Opens the window system and the window; null with a reason on failure.
+  static std::unique_ptr<X11Platform> create(const Surface& surface, std::string& error);
+  ~X11Platform() override;
+
+  std::uint32_t tick() override;
+  void show_window() override;
+  WindowMetrics window_metrics() override { return window_.metrics(); }
+  void pump_until(std::uint32_t deadline, InputHandlers& handlers) override;
+  void pump(InputHandlers& handlers) override;
+  PointXY cursor() override { return pointer_.read(); }
+  void move_cursor(PointXY screen) override { pointer_.warp(screen); }
+  void play_sound(const std::string& path) override;
+  std::string program_directory() override;
+  void seed_chance() override;
+  float chance() override { return chance_.next(); }
+  [[noreturn]] void end() override;
+
+ private:
+  explicit X11Platform(const Surface& surface);
+  void handle(const SDL_Event& event, InputHandlers& handlers);
+  void open_sound();
+
+  WindowPlacement window_;
+  Pointer pointer_{window_};
+  Presenter presenter_;
+  std::unique_ptr<SoundPlayer> sound_;
+  Chance chance_;
+};
