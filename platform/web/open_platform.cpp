@@ -1,0 +1,19 @@
+#include <cstdio>
+
+#include "backend.h"
+#include "page_bridge.h"
+#include "web_platform.h"
+
+std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
+  if (!page_bridge::can_draw()) {
+    error = "this browser cannot draw the game: it offers no 2D canvas";
+    return nullptr;
+  }
+  return std::make_unique<WebPlatform>(surface);
+}
+
+// A page has no message boxes of its own: the message takes the window's place.
+void report_start_failure(const std::string& message, bool /*show_box*/) {
+  std::fprintf(stderr, "marutawari: %s\n", message.c_str());
+  page_bridge::start_failed(message);
+}

@@ -1,0 +1,111 @@
+#include "page_bridge.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+// The page's side of each call is in page/page.js, under Module.page.
+EM_JS(int, js_take_input, (int* out), {
+  const input = Module.page.take_input();
+  if (!input) return 0;
+  HEAP32[out >> 2] = input.button;
+  HEAP32[(out >> 2) + 1] = input.x;
+  HEAP32[(out >> 2) + 2] = input.y;
+  return input.kind;
+});
+
+EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
+
+EM_JS(int, js_can_draw, (), { return Module.page.can_draw() ? 1 : 0; });
+EM_JS(void, js_show_window, (int* out), {
+  const corner = Module.page.show_window();
+  HEAP32[out >> 2] = corner[0];
+  HEAP32[(out >> 2) + 1] = corner[1];
+});
+EM_JS(int, js_scale, (), { return Module.page.scale(); });
+EM_JS(void, js_present, (const std::uint8_t* pixels, int size), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + size));
+});
+
+EM_JS(void, js_cursor_in_client, (int* out), {
+  const at = Module.page.cursor_in_client();
+  HEAP32[out >> 2] = at[0];
+  HEAP32[(out >> 2) + 1] = at[1];
+});
+EM_JS(void, js_move_cursor_in_client, (int x, int y), { Module.page.move_cursor_in_client(x, y); });
+EM_JS(void, js_set_in_round, (int in_round), { Module.page.set_in_round(!!in_round); });
+
+EM_JS(void, js_play_sound, (const char* url), { Module.page.play_sound(UTF8ToString(url)); });
+EM_JS(char*, js_directory, (), {
+  const text = Module.page.directory();
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+
+EM_JS(void, js_ended, (), { Module.page.ended(); });
+EM_JS(void, js_start_failed, (const char* message), {
+  Module.page.start_failed(UTF8ToString(message));
+});
+
+EM_ASYNC_JS(int, js_fetch_into_file, (const char* url, const char* path), {
+  try {
+    const response = await fetch(UTF8ToString(url));
+    if (!response.ok) return response.status || -1;
+    FS.writeFile(UTF8ToString(path), new Uint8Array(await response.arrayBuffer()));
+    return 0;
+  } catch (e) {
+    return -1;
+  }
+});
+
+namespace page_bridge {
+
+Input take_input() {
+  int fields[3] = {0, 0, 0};
+  Input input;
+  input.kind = static_cast<InputKind>(js_take_input(fields));
+  input.button = fields[0];
+  input.at = {fields[1], fields[2]};
+  return input;
+}
+
+void sleep(double ms) { js_sleep(ms); }
+bool can_draw() { return js_can_draw() != 0; }
+PointXY show_window() {
+  int corner[2] = {0, 0};
+  js_show_window(corner);
+  return {corner[0], corner[1]};
+}
+int scale() { return js_scale(); }
+
+void present(std::span<const std::uint8_t> rgba) {
+  js_present(rgba.data(), static_cast<int>(rgba.size()));
+}
+
+PointXY cursor_in_client() {
+  int at[2] = {0, 0};
+  js_cursor_in_client(at);
+  return {at[0], at[1]};
+}
+
+void move_cursor_in_client(PointXY at) { js_move_cursor_in_client(at.x, at.y); }
+void set_in_round(bool in_round) { js_set_in_round(in_round ? 1 : 0); }
+void play_sound(const std::string& url) { js_play_sound(url.c_str()); }
+
+std::string directory() {
+  char* text = js_directory();
+  std::string copy = text;
+  std::free(text);
+  return copy;
+}
+
+void ended() { js_ended(); }
+void start_failed(const std::string& message) { js_start_failed(message.c_str()); }
+
+int fetch_into_file(const std::string& url, const std::string& path) {
+  return js_fetch_into_file(url.c_str(), path.c_str());
+}
+
+}  // namespace page_bridge

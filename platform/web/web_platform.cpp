@@ -1,0 +1,147 @@
+#include "web_platform.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "page_bridge.h"
+#include "surface.h"
+#include "window_face.h"
+
+namespace {
+
+// Browsers clamp chained timers to about 4 ms, and wake a little late: the
+// last few milliseconds before a deadline are spun, not slept.
+constexpr double spin_below_ms = 4.0;
+constexpr double idle_sleep_ms = 1000.0;
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+MouseButton game_button(int browser_button) {
+  switch (browser_button) {
+    case 1: return MouseButton::middle;
+    case 2: return MouseButton::right;
+    default: return MouseButton::left;
+  }
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(const Surface& surface)
+    : surface_(surface),
+      rgba_(static_cast<std::size_t>(window_face::width) * window_face::height * 4) {}
+
+std::uint32_t WebPlatform::tick() {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+}
+
+void WebPlatform::show_window() {
+  // Screen coordinates start out as the page's CSS pixels at the corner.
+  placed_ = page_bridge::show_window();
+  present();
+}
+
+WindowMetrics WebPlatform::window_metrics() {
+  // A window without a frame of its own: the page's caption is not part of
+  // what the game measures, so the origin is the corner plus the surface's
+  // place and edge.
+  WindowMetrics m;
+  m.window_x = placed_.x;
+  m.window_y = placed_.y;
+  m.window_width = m.client_width = window_face::width;
+  m.window_height = m.client_height = window_face::height;
+  return m;
+}
+
+bool WebPlatform::deliver_pending(InputHandlers& handlers) {
+  bool delivered = false;
+  for (;;) {
+    const page_bridge::Input input = page_bridge::take_input();
+    if (input.kind == page_bridge::InputKind::none) return delivered;
+    delivered = true;
+    if (input.kind == page_bridge::InputKind::close) {
+      handlers.on_close_request();
+      continue;
+    }
+    const int s = page_bridge::scale();
+    if (window_face::over_surface(floor_div(input.at.x, s), floor_div(input.at.y, s))) {
+      handlers.on_release(game_button(input.button));
+    }
+  }
+}
+
+void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
+  present();
+  set_in_round(true);
+  for (;;) {
+    if (deliver_pending(handlers)) return;
+    const double now = emscripten_get_now();
+    const auto left_ticks = static_cast<std::int32_t>(deadline - tick());
+    if (left_ticks <= 0) return;
+    // The tick reaches the deadline at this moment.
+    const double until = std::floor(now) + left_ticks;
+    if (until - now > spin_below_ms) {
+      page_bridge::sleep(until - now - spin_below_ms);
+      continue;
+    }
+    while (emscripten_get_now() < until) {
+    }
+    return;
+  }
+}
+
+void WebPlatform::pump(InputHandlers& handlers) {
+  present();
+  // Between rounds the player has the pointer back.
+  set_in_round(false);
+  while (!deliver_pending(handlers)) page_bridge::sleep(idle_sleep_ms);
+}
+
+void WebPlatform::set_in_round(bool in_round) {
+  if (in_round == in_round_) return;
+  in_round_ = in_round;
+  page_bridge::set_in_round(in_round);
+}
+
+void WebPlatform::present() {
+  if (surface_.version() == presented_version_) return;
+  presented_version_ = surface_.version();
+  std::vector<Colour> client(static_cast<std::size_t>(window_face::width) * window_face::height);
+  window_face::compose(surface_, client);
+  for (std::size_t i = 0; i < client.size(); ++i) {
+    rgba_[4 * i] = static_cast<std::uint8_t>(red_of(client[i]));
+    rgba_[4 * i + 1] = static_cast<std::uint8_t>(green_of(client[i]));
+    rgba_[4 * i + 2] = static_cast<std::uint8_t>(blue_of(client[i]));
+    rgba_[4 * i + 3] = 255;
+  }
+  page_bridge::present(rgba_);
+}
+
+// Screen coordinates count game pixels from the client's placed corner; each
+// game pixel is scale x scale CSS pixels of the page.
+PointXY WebPlatform::cursor() {
+  const PointXY at = page_bridge::cursor_in_client();
+  const int s = page_bridge::scale();
+  return {placed_.x + floor_div(at.x, s), placed_.y + floor_div(at.y, s)};
+}
+
+void WebPlatform::move_cursor(PointXY screen) {
+  const int s = page_bridge::scale();
+  page_bridge::move_cursor_in_client(
+      {(screen.x - placed_.x) * s + s / 2, (screen.y - placed_.y) * s + s / 2});
+}
+
+void WebPlatform::play_sound(const std::string& path) { page_bridge::play_sound(path); }
+
+std::string WebPlatform::program_directory() { return page_bridge::directory(); }
+
+void WebPlatform::seed_chance() {
+  chance_.seed(static_cast<std::uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void WebPlatform::end() {
+  page_bridge::ended();
+  emscripten_force_exit(0);
+}

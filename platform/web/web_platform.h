@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chance.h"
+#include "platform.h"
+
+class Surface;
+
+// The platform in a web page: the window drawn on a canvas, a cursor the page
+// keeps itself under pointer lock, and WebAudio sounds. The game's blocking
+// waits sleep in the browser's event loop (Asyncify); input queued by the
+// page is delivered only from inside them.
+class WebPlatform final : public Platform {
+ public:
+  explicit WebPlatform(const Surface& surface);
+
+  std::uint32_t tick() override;
+  void show_window() override;
+  WindowMetrics window_metrics() override;
+  void pump_until(std::uint32_t deadline, InputHandlers& handlers) override;
+  void pump(InputHandlers& handlers) override;
+  PointXY cursor() override;
+  void move_cursor(PointXY screen) override;
+  void play_sound(const std::string& path) override;
+  std::string program_directory() override;
+  void seed_chance() override;
+  float chance() override { return chance_.next(); }
+  [[noreturn]] void end() override;
+
+ private:
+  bool deliver_pending(InputHandlers& handlers);
+  void present();
+  void set_in_round(bool in_round);
+
+  const Surface& surface_;
+  std::vector<std::uint8_t> rgba_;
+  std::uint64_t presented_version_ = ~std::uint64_t{0};
+  // The client area's corner in screen coordinates. The page may move the
+  // window when the viewport changes, but screen coordinates count from this
+  // corner, so for the game the window never moves.
+  PointXY placed_{};
+  bool in_round_ = false;
+  Chance chance_;
+};
