@@ -43,6 +43,26 @@ Surface from_ppm(const std::string& ppm) {
   return s;
 }
 
+// Compares the surface with a stored picture, or stores it when asked to.
+void expect_as_recorded(const Surface& surface, const std::string& path) {
+  const std::string picture = as_ppm(surface);
+  if (std::getenv("MARUTAWARI_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << picture;
+    GTEST_SKIP() << "wrote " << path;
+  }
+  std::ifstream stored(path, std::ios::binary);
+  ASSERT_TRUE(stored) << "no stored picture at " << path;
+  const std::string golden((std::istreambuf_iterator<char>(stored)), {});
+  EXPECT_EQ(differences(surface, from_ppm(golden), 0, 0, 255, 211), "");
+}
+
+// The title screen as the game first shows it. The browser build's test
+// compares its own title with this picture.
+TEST(GoldenTitle, TitleScreenStaysAsRecorded) {
+  LoadedGame run;
+  expect_as_recorded(run.surface, MARUTAWARI_GOLDEN_DIR "/title.ppm");
+}
+
 TEST(GoldenRound, ResultScreenAndPayStayAsRecorded) {
   LoadedGame run;
   run.aim_at({{10, 10}, {180, 100}, {198, 60}, {170, 22}, {300, 150}, {180, 150}});
@@ -53,15 +73,7 @@ TEST(GoldenRound, ResultScreenAndPayStayAsRecorded) {
   EXPECT_EQ(r.score[2], -100);
   EXPECT_EQ(r.legend, 835);
 
-  const std::string picture = as_ppm(run.surface);
-  if (std::getenv("MARUTAWARI_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden_path, std::ios::binary) << picture;
-    GTEST_SKIP() << "wrote " << golden_path;
-  }
-  std::ifstream stored(golden_path, std::ios::binary);
-  ASSERT_TRUE(stored) << "no stored picture at " << golden_path;
-  const std::string golden((std::istreambuf_iterator<char>(stored)), {});
-  EXPECT_EQ(differences(run.surface, from_ppm(golden), 0, 0, 255, 211), "");
+  expect_as_recorded(run.surface, golden_path);
 }
 
 }  // namespace
