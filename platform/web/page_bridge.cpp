@@ -45,6 +45,9 @@ EM_JS(char*, js_directory, (), {
 });
 
 EM_JS(void, js_ended, (), { Module.page.ended(); });
+// A promise never settled: the program stays asleep for good, and nothing of
+// the game runs again.
+EM_ASYNC_JS(void, js_halt, (), { await new Promise(() => {}); });
 EM_JS(void, js_start_failed, (const char* message), {
   Module.page.start_failed(UTF8ToString(message));
 });
@@ -101,7 +104,10 @@ std::string directory() {
   return copy;
 }
 
-void ended() { js_ended(); }
+void ended() {
+  js_ended();
+  for (;;) js_halt();
+}
 void start_failed(const std::string& message) { js_start_failed(message.c_str()); }
 
 int fetch_into_file(const std::string& url, const std::string& path) {

@@ -42,8 +42,8 @@ void play_sound(const std::string& url);
 // The URL of the folder the page was served from, without a trailing slash.
 std::string directory();
 
-// Shows that the game has ended and offers to start it again.
-void ended();
+// Shows that the game has ended and offers to start it again; never returns.
+[[noreturn]] void ended();
 void start_failed(const std::string& message);
 
 // Fetches `url` into the file `path`: 0 when done, else the HTTP status, or -1

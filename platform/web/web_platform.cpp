@@ -141,7 +141,6 @@ void WebPlatform::seed_chance() {
       std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-void WebPlatform::end() {
-  page_bridge::ended();
-  emscripten_force_exit(0);
-}
+// A page cannot end its own tab: the game stops for good and the page offers
+// to start it again.
+void WebPlatform::end() { page_bridge::ended(); }

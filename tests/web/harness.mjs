@@ -1,0 +1,319 @@
+// What the browser tests stand on: a static server for the built site, a
+// headless Chromium driven through puppeteer-core, and readers for the
+// screenshots and stored pictures the tests compare.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const mime = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.wav': 'audio/wav',
+  '.png': 'image/png',
+  '.ttf': 'font/ttf',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves `root` on a free port of the loopback address. Files named in
+// `hidden` answer 404, as on a server they were never put on.
+export async function serve(root, hidden = new Set()) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
+    if (!file.startsWith(root) || hidden.has(path.basename(file)) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': mime[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+export async function launch_chromium() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`,
+    // Canvas pixels reach the screenshot unchanged.
+    '--force-color-profile=srgb',
+  ];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    ignoreDefaultArgs: ['--enable-automation'],
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// Counted by the page itself before any of its scripts runs: every sound
+// started or stopped, every picture put on the game's canvas, every error.
+function record_what_happens() {
+  window.heard = [];
+  window.presents = [];
+  let next_id = 0;
+  const { start, stop } = AudioBufferSourceNode.prototype;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    this.test_id = next_id++;
+    window.heard.push({ id: this.test_id, at: performance.now(), event: 'start',
+                        duration: this.buffer ? this.buffer.duration : 0,
+                        context: this.context.state });
+    return start.apply(this, args);
+  };
+  AudioBufferSourceNode.prototype.stop = function (...args) {
+    window.heard.push({ id: this.test_id, at: performance.now(), event: 'stop' });
+    return stop.apply(this, args);
+  };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (this.canvas.id === 'client') window.presents.push(performance.now());
+    return put.apply(this, args);
+  };
+}
+
+// One tab with the game. Everything the tests read goes through a DevTools
+// session of its own, which is not a user gesture (puppeteer's evaluate is):
+// the only gestures are the ones made with the mouse.
+export class GamePage {
+  static async open(browser, url, viewport = { width: 800, height: 600 }) {
+    const tab = await browser.newPage();
+    const game = new GamePage(tab);
+    await tab.setViewport(viewport);
+    tab.on('pageerror', (e) => game.errors.push(`page error: ${e.message}`));
+    tab.on('console', (m) => {
+      if (m.type() === 'error') game.errors.push(`console error: ${m.text()}`);
+    });
+    tab.on('requestfailed', (r) => game.errors.push(`request failed: ${r.url()}`));
+    await tab.evaluateOnNewDocument(record_what_happens);
+    game.devtools = await tab.createCDPSession();
+    await tab.goto(url, { waitUntil: 'load' });
+    game.mouse_at = { x: 0, y: 0 };
+    return game;
+  }
+
+  constructor(tab) {
+    this.tab = tab;
+    this.errors = [];
+  }
+
+  async read(expression) {
+    const answer = await this.devtools.send('Runtime.evaluate',
+                                            { expression, returnByValue: true });
+    if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+    return answer.result.value;
+  }
+
+  async until(what, expression, timeout_ms = 10000) {
+    const until = Date.now() + timeout_ms;
+    for (;;) {
+      const value = await this.read(expression);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+
+  // Where the window's client area stands and at what scale.
+  async client() {
+    return this.read(`(() => {
+      const r = document.getElementById('client').getBoundingClientRect();
+      return { left: r.left, top: r.top, scale: r.width / 276 };
+    })()`);
+  }
+
+  // The CSS pixel at the middle of surface pixel (x, y).
+  async surface_point(x, y) {
+    const c = await this.client();
+    return { x: c.left + (10 + x) * c.scale + Math.floor(c.scale / 2),
+             y: c.top + (10 + y) * c.scale + Math.floor(c.scale / 2) };
+  }
+
+  async locked() {
+    return this.read('document.pointerLockElement === document.body');
+  }
+
+  // The middle of the crosshair the page draws, or null when it draws none.
+  async crosshair() {
+    return this.read(`(() => {
+      const cross = document.getElementById('crosshair');
+      if (cross.hidden) return null;
+      const r = cross.getBoundingClientRect();
+      return { x: r.left + 10, y: r.top + 10 };
+    })()`);
+  }
+
+  async move_mouse(x, y) {
+    await this.tab.mouse.move(x, y);
+    this.mouse_at = { x, y };
+  }
+
+  // Moves the mouse by a distance: under pointer lock the page moves its own
+  // cursor by what the mouse moved.
+  async move_mouse_by(dx, dy) {
+    await this.move_mouse(this.mouse_at.x + dx, this.mouse_at.y + dy);
+  }
+
+  async click(x, y, button = 'left') {
+    await this.move_mouse(x, y);
+    await this.tab.mouse.down({ button });
+    await this.tab.mouse.up({ button });
+  }
+
+  async click_surface(x, y, button = 'left') {
+    const p = await this.surface_point(x, y);
+    await this.click(p.x, p.y, button);
+  }
+
+  // The surface as the player sees it: 256 x 212 game pixels, each read from
+  // the middle of its square; `crisp` is false when a square is not one colour.
+  async surface_picture() {
+    const c = await this.client();
+    const s = c.scale;
+    const png = await this.tab.screenshot({
+      clip: { x: c.left + 10 * s, y: c.top + 10 * s, width: 256 * s, height: 212 * s },
+      captureBeyondViewport: false,
+    });
+    const shot = decode_png(png);
+    const picture = new Picture(256, 212);
+    let crisp = true;
+    for (let y = 0; y < 212; ++y) {
+      for (let x = 0; x < 256; ++x) {
+        const first = shot.pixel(x * s, y * s);
+        for (let dy = 0; dy < s; ++dy) {
+          for (let dx = 0; dx < s; ++dx) {
+            if (shot.pixel(x * s + dx, y * s + dy) !== first) crisp = false;
+          }
+        }
+        picture.set(x, y, shot.pixel(x * s + Math.floor(s / 2), y * s + Math.floor(s / 2)));
+      }
+    }
+    return { picture, crisp };
+  }
+
+  async close() {
+    await this.tab.close();
+  }
+}
+
+// Pixels as 0xRRGGBB numbers.
+export class Picture {
+  constructor(width, height) {
+    this.width = width;
+    this.height = height;
+    this.rgb = new Uint32Array(width * height);
+  }
+  pixel(x, y) { return this.rgb[y * this.width + x]; }
+  set(x, y, v) { this.rgb[y * this.width + x] = v; }
+
+  // Differing pixels, described for a failure message; empty when equal.
+  differences(other) {
+    const found = [];
+    let count = 0;
+    for (let y = 0; y < this.height; ++y) {
+      for (let x = 0; x < this.width; ++x) {
+        const a = this.pixel(x, y), b = other.pixel(x, y);
+        if (a !== b && count++ < 8) {
+          found.push(`(${x}, ${y}): ${a.toString(16)} vs ${b.toString(16)}`);
+        }
+      }
+    }
+    return count === 0 ? '' : `${found.join('; ')}; ${count} pixels differ`;
+  }
+}
+
+export function read_ppm(file) {
+  const data = fs.readFileSync(file);
+  const header = data.subarray(0, 64).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(`${file} is not a binary PPM`);
+  const picture = new Picture(Number(header[1]), Number(header[2]));
+  let at = header[0].length;
+  for (let i = 0; i < picture.rgb.length; ++i, at += 3) {
+    picture.rgb[i] = (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
+  }
+  return picture;
+}
+
+// Enough of PNG for Chromium's screenshots: 8-bit RGB or RGBA, not interlaced.
+export function decode_png(bytes) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const compressed = [];
+  while (at < bytes.length) {
+    const size = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + size);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) {
+        throw new Error('unexpected PNG format');
+      }
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    }
+    at += 12 + size;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(compressed));
+  const stride = width * channels;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? out[y * stride + i - channels] : 0;
+      const up = y > 0 ? out[(y - 1) * stride + i] : 0;
+      const up_left = y > 0 && i >= channels ? out[(y - 1) * stride + i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += left;
+      else if (filter === 2) v += up;
+      else if (filter === 3) v += (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - up_left;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - up_left);
+        v += pa <= pb && pa <= pc ? left : pb <= pc ? up : up_left;
+      }
+      out[y * stride + i] = v & 0xff;
+    }
+  }
+  return {
+    width,
+    height,
+    pixel(x, y) {
+      const i = y * stride + x * channels;
+      return (out[i] << 16) | (out[i + 1] << 8) | out[i + 2];
+    },
+  };
+}
+
+// Bytes a browser downloads for the site, each file compressed as a web
+// server would send it.
+export function download_size(root, fetched = () => true) {
+  let raw = 0, gzip = 0;
+  for (const name of fs.readdirSync(root).filter(fetched)) {
+    const file = path.join(root, name);
+    if (!fs.statSync(file).isFile()) continue;
+    const bytes = fs.readFileSync(file);
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gzip };
+}

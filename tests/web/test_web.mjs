@@ -1,0 +1,250 @@
+// The browser build as a player meets it: the built site served on localhost,
+// headless Chromium, gestures made only with the mouse.
+//   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web)
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { GamePage, download_size, launch_chromium, read_ppm, serve } from './harness.mjs';
+
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(process.env.MARUTAWARI_WEB_DIR || path.join(source, 'build/web'));
+const golden = (name) => read_ppm(path.join(source, 'tests/golden', name));
+
+// The stored round (tests/golden_test.cpp): where the cursor stands at each
+// stroke; the last point holds for every later one. Misses at the 1st and 5th.
+const golden_aims = [[10, 10], [180, 100], [198, 60], [170, 22], [300, 150], [180, 150]];
+const golden_outcomes = ['miss', 'hit', 'hit', 'hit', 'miss', ...Array(12).fill('hit')];
+
+let chromium, server;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run scripts/build-web`);
+  server = await serve(site);
+  chromium = await launch_chromium();
+});
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) server.close();
+});
+
+async function open_game(viewport) {
+  const game = await GamePage.open(chromium.browser, server.url, viewport);
+  await game.until('the title screen', 'window.presents.length > 0 && !document.getElementById("window").hidden');
+  return game;
+}
+
+function wav_duration(name) {
+  const bytes = fs.readFileSync(path.join(site, name));
+  const rate = bytes.readUInt32LE(24), block = bytes.readUInt16LE(32);
+  const data = bytes.indexOf('data', 12, 'latin1');
+  return bytes.readUInt32LE(data + 4) / block / rate;
+}
+
+// Which of the two sounds a started source played, told by its length.
+function sound_names(heard) {
+  const hit = wav_duration('tobaru-hit.wav'), miss = wav_duration('tobaru-suka.wav');
+  return heard.filter((h) => h.event === 'start').map((h) =>
+    (Math.abs(h.duration - hit) < Math.abs(h.duration - miss) ? 'hit' : 'miss'));
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+describe('title screen', () => {
+  for (const [scale, viewport] of [[1, { width: 400, height: 300 }], [2, { width: 800, height: 600 }]]) {
+    test(`equals the Linux title pixel for pixel at scale ${scale}`, async () => {
+      const game = await open_game(viewport);
+      assert.equal((await game.client()).scale, scale);
+      const { picture, crisp } = await game.surface_picture();
+      assert.equal(picture.differences(golden('title.ppm')), '');
+      assert.ok(crisp, 'every game pixel is one square of one colour');
+      // The window's face and sunken edge round the surface.
+      const face = await game.read(`(() => {
+        const c = document.getElementById('client').getContext('2d');
+        const at = (x, y) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)).join(',');
+        return [at(2, 2), at(8, 100), at(267, 100)];
+      })()`);
+      assert.deepEqual(face, ['192,192,192', '128,128,128', '255,255,255']);
+      assert.equal(await game.read('document.title'), 'ころぽランド 『ざくろの丸太割』');
+      assert.equal(await game.read('document.getElementById("caption").textContent.trim().replace("×", "")'),
+                   'ころぽランド 『ざくろの丸太割』');
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+});
+
+describe('a whole round', () => {
+  let game, result, heard, throws, presents, strokes;
+
+  before(async () => {
+    game = await open_game({ width: 800, height: 600 });
+    const c = await game.client();
+    throws = [];
+    // The click that starts the round puts the cursor on the first aim.
+    await game.click_surface(...golden_aims[0]);
+    await game.until('the pointer locked onto the page', 'document.pointerLockElement === document.body', 3000);
+    const locked_at = await game.crosshair();
+    let started = 0;
+    for (let stroke = 1; ; ++stroke) {
+      // The next aim is taken up only once the stroke before it has sounded.
+      const sounded = await game.until(`stroke ${stroke}`, `(() => {
+        const n = window.heard.filter((h) => h.event === 'start').length;
+        return n >= ${stroke} || !document.pointerLockElement ? n + 1 : 0;
+      })()`, 5000) - 1;
+      if (sounded < stroke) break;  // the tree fell: the round left play
+      const [ax, ay] = golden_aims[Math.min(stroke, golden_aims.length - 1)];
+      const [px, py] = golden_aims[Math.min(stroke - 1, golden_aims.length - 1)];
+      const cross = await game.crosshair();
+      const before_throw = await game.surface_point(px, py);
+      throws.push(Math.hypot(cross.x - before_throw.x, cross.y - before_throw.y) / c.scale);
+      const target = await game.surface_point(ax, ay);
+      await game.move_mouse_by(target.x - cross.x, target.y - cross.y);
+      const now = await game.crosshair();
+      assert.deepEqual(now, target, `the crosshair follows the mouse before stroke ${stroke + 1}`);
+      started = stroke;
+    }
+    strokes = started;
+    await game.until('the result screen', '!document.pointerLockElement && window.presents.length > 0', 10000);
+    // The result screen is drawn once the fall is over; let its last frame land.
+    await game.until('a still screen', `(() => {
+      const last = window.presents[window.presents.length - 1];
+      return performance.now() - last > 300;
+    })()`, 10000);
+    result = await game.surface_picture();
+    heard = await game.read('window.heard');
+    presents = await game.read('window.presents');
+    game.locked_at = locked_at;
+  });
+
+  test('the click that starts it locks the pointer and the page draws the crosshair', () => {
+    assert.ok(game.locked_at, 'a crosshair while locked');
+  });
+
+  test('its result screen equals the stored one pixel for pixel', () => {
+    assert.equal(result.picture.differences(golden('round-result.ppm')), '');
+    assert.ok(result.crisp);
+  });
+
+  test('the pointer is released on the result screen', async () => {
+    assert.equal(await game.locked(), false);
+    assert.equal(await game.crosshair(), null);
+  });
+
+  test('every throw lands within 200 game pixels of the hit', () => {
+    const after_hits = throws.filter((_, i) => golden_outcomes[i] === 'hit');
+    assert.ok(after_hits.length >= 10, `${after_hits.length} throws seen`);
+    for (const d of after_hits) assert.ok(d <= 200, `a throw of ${d} px`);
+    assert.ok(after_hits.some((d) => d > 0), 'the cursor was thrown');
+    const after_misses = throws.filter((_, i) => golden_outcomes[i] === 'miss');
+    assert.deepEqual(after_misses, [0, 0], 'a miss leaves the cursor where it is');
+  });
+
+  test('the sounds come in the order of the strokes, each cutting off the last', () => {
+    assert.deepEqual(sound_names(heard), golden_outcomes);
+    const starts = heard.filter((h) => h.event === 'start');
+    assert.ok(starts.every((h) => h.context === 'running'), 'the audio ran after the first click');
+    for (let i = 1; i < starts.length; ++i) {
+      const stop = heard.find((h) => h.event === 'stop' && h.id === starts[i - 1].id);
+      assert.ok(stop && stop.at <= starts[i].at, `sound ${i} cut off sound ${i - 1}`);
+    }
+  });
+
+  test('no page errors', () => {
+    assert.deepEqual(game.errors, []);
+  });
+
+  test('pacing: 50 ms steps (figures only)', () => {
+    // The swing loop's steps, from the first frame of play to the felling stroke.
+    const felled = heard.filter((h) => h.event === 'start').at(-1).at;
+    const steps = presents.filter((t) => t <= felled);
+    const periods = steps.slice(2).map((t, i) => t - steps[i + 1]);
+    const mean = periods.reduce((a, b) => a + b, 0) / periods.length;
+    const p99 = percentile(periods.map((p) => Math.abs(p - 50)), 99);
+    console.log(`pacing: ${periods.length} steps over ${strokes + 1} strokes, mean period ` +
+                `${mean.toFixed(3)} ms, p99 deviation ${p99.toFixed(2)} ms`);
+    assert.ok(periods.length > 100);
+  });
+
+  after(async () => { if (game) await game.close(); });
+});
+
+describe('leaving and ending', () => {
+  test('after leaving the lock the round goes on, and a click on the surface locks again', async () => {
+    const game = await open_game({ width: 800, height: 600 });
+    await game.click_surface(20, 20);  // a miss: no throw moves the cursor
+    await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+    // The player leaves the lock (Esc does this in a browser).
+    await game.read('document.exitPointerLock()');
+    await game.until('the lock left', 'document.pointerLockElement === null', 3000);
+    const count = await game.read('window.presents.length');
+    await game.until('the swing going on', `window.presents.length > ${count + 5}`, 3000);
+    assert.equal(await game.crosshair(), null, 'the browser shows its own pointer again');
+    await game.click_surface(20, 20);
+    await game.until('the lock again', 'document.pointerLockElement === document.body', 3000);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('a right click on the surface ends the game and offers to start it again', async () => {
+    const game = await open_game({ width: 800, height: 600 });
+    await game.click_surface(20, 20);
+    await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+    await game.until('a swing', 'window.presents.length > 5');
+    await game.click_surface(20, 20, 'right');
+    await game.until('the end', '!document.getElementById("notice").hidden', 3000);
+    assert.equal(await game.read('document.getElementById("window").hidden'), true);
+    assert.equal(await game.locked(), false);
+    assert.match(await game.read('document.getElementById("notice-text").textContent'), /ended/);
+    const count = await game.read('window.presents.length');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.equal(await game.read('window.presents.length'), count, 'nothing is drawn any more');
+    // Starting again loads a new game.
+    const button = await game.read(`(() => {
+      const r = document.getElementById('again').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+    await Promise.all([game.tab.waitForNavigation({ waitUntil: 'load' }), game.click(button.x, button.y)]);
+    await game.until('the title again', 'window.presents.length > 0 && !document.getElementById("window").hidden');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('the close button ends the game', async () => {
+    const game = await open_game({ width: 800, height: 600 });
+    const close = await game.read(`(() => {
+      const r = document.getElementById('close').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+    await game.click(close.x, close.y);
+    await game.until('the end', '!document.getElementById("notice").hidden', 3000);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+});
+
+describe('a server without the font', () => {
+  test('the page says what is missing and what to do', async () => {
+    const bare = await serve(site, new Set(['ipag.ttf']));
+    const game = await GamePage.open(chromium.browser, bare.url);
+    await game.until('the message', '!document.getElementById("notice").hidden', 10000);
+    const text = await game.read('document.getElementById("notice-text").textContent');
+    assert.match(text, /ipag\.ttf/);
+    assert.match(text, /404/);
+    assert.match(text, /fonts-ipafont-gothic/);
+    assert.equal(await game.read('document.getElementById("window").hidden'), true);
+    assert.ok(game.errors.every((e) => /ipag\.ttf|404|marutawari:/.test(e)), game.errors.join('\n'));
+    await game.close();
+    bare.close();
+  });
+});
+
+test('download size (figures only)', () => {
+  // What a browser fetches to play; the licence text is served but not fetched.
+  const { raw, gzip } = download_size(site, (name) => !name.endsWith('.txt'));
+  console.log(`download: ${raw} bytes, ${gzip} bytes with gzip -9`);
+});
