@@ -13,7 +13,8 @@ std::string find_font_file(std::string& problem) {
   const std::string url = page_bridge::directory() + "/" + served_name;
   const int status = page_bridge::fetch_into_file(url, local_path);
   if (status == 0) return local_path;
-  problem = std::string("the font file ") + served_name + " could not be fetched from the web server (" +
+  problem = std::string("the font file ") + served_name +
+            " could not be fetched from the web server (" +
             (status < 0 ? std::string("no answer") : "HTTP status " + std::to_string(status)) + ")";
   return "";
 }

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
-// The page's side of each call is in page/page.js, under Module.page.
+// The page's side of each call is in page/page.js, under Module.page. The
+// bodies are JavaScript, laid out by hand.
+// clang-format off
 EM_JS(int, js_take_input, (int* out), {
   const input = Module.page.take_input();
   if (!input) return 0;
@@ -62,6 +64,7 @@ EM_ASYNC_JS(int, js_fetch_into_file, (const char* url, const char* path), {
     return -1;
   }
 });
+// clang-format on
 
 namespace page_bridge {
 

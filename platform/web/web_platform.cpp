@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "page_bridge.h"
+#include "screen_scale.h"
 #include "surface.h"
 #include "window_face.h"
 
@@ -15,8 +16,6 @@ namespace {
 // last few milliseconds before a deadline are spun, not slept.
 constexpr double spin_below_ms = 4.0;
 constexpr double idle_sleep_ms = 1000.0;
-
-int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 MouseButton game_button(int browser_button) {
   switch (browser_button) {
@@ -118,18 +117,18 @@ void WebPlatform::present() {
   page_bridge::present(rgba_);
 }
 
-// Screen coordinates count game pixels from the client's placed corner; each
-// game pixel is scale x scale CSS pixels of the page.
+// The page's CSS pixels count from the placed corner as screen pixels would;
+// each game pixel is scale x scale of them.
 PointXY WebPlatform::cursor() {
   const PointXY at = page_bridge::cursor_in_client();
-  const int s = page_bridge::scale();
-  return {placed_.x + floor_div(at.x, s), placed_.y + floor_div(at.y, s)};
+  const ScreenScale scale{placed_, page_bridge::scale()};
+  return scale.to_game({placed_.x + at.x, placed_.y + at.y});
 }
 
 void WebPlatform::move_cursor(PointXY screen) {
-  const int s = page_bridge::scale();
-  page_bridge::move_cursor_in_client(
-      {(screen.x - placed_.x) * s + s / 2, (screen.y - placed_.y) * s + s / 2});
+  const ScreenScale scale{placed_, page_bridge::scale()};
+  const PointXY css = scale.to_screen(screen);
+  page_bridge::move_cursor_in_client({css.x - placed_.x, css.y - placed_.y});
 }
 
 void WebPlatform::play_sound(const std::string& path) { page_bridge::play_sound(path); }
@@ -137,8 +136,8 @@ void WebPlatform::play_sound(const std::string& path) { page_bridge::play_sound(
 std::string WebPlatform::program_directory() { return page_bridge::directory(); }
 
 void WebPlatform::seed_chance() {
-  chance_.seed(static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  chance_.seed(
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 // A page cannot end its own tab: the game stops for good and the page offers

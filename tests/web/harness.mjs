@@ -121,13 +121,13 @@ export class GamePage {
     return answer.result.value;
   }
 
-  async until(what, expression, timeout_ms = 10000) {
+  async until(what, expression, timeout_ms = 10000, interval_ms = 20) {
     const until = Date.now() + timeout_ms;
     for (;;) {
       const value = await this.read(expression);
       if (value) return value;
       if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-      await new Promise((resolve) => setTimeout(resolve, 20));
+      await new Promise((resolve) => setTimeout(resolve, interval_ms));
     }
   }
 

@@ -79,13 +79,14 @@ describe('title screen', () => {
 });
 
 describe('a whole round', () => {
-  let game, result, heard, throws, presents, strokes;
+  let game, result, heard, throws, presents, strokes, clicked_at;
 
   before(async () => {
     game = await open_game({ width: 800, height: 600 });
     const c = await game.client();
     throws = [];
     // The click that starts the round puts the cursor on the first aim.
+    clicked_at = await game.read('performance.now()');
     await game.click_surface(...golden_aims[0]);
     await game.until('the pointer locked onto the page', 'document.pointerLockElement === document.body', 3000);
     const locked_at = await game.crosshair();
@@ -95,7 +96,7 @@ describe('a whole round', () => {
       const sounded = await game.until(`stroke ${stroke}`, `(() => {
         const n = window.heard.filter((h) => h.event === 'start').length;
         return n >= ${stroke} || !document.pointerLockElement ? n + 1 : 0;
-      })()`, 5000) - 1;
+      })()`, 5000, 50) - 1;
       if (sounded < stroke) break;  // the tree fell: the round left play
       const [ax, ay] = golden_aims[Math.min(stroke, golden_aims.length - 1)];
       const [px, py] = golden_aims[Math.min(stroke - 1, golden_aims.length - 1)];
@@ -161,11 +162,11 @@ describe('a whole round', () => {
   test('pacing: 50 ms steps (figures only)', () => {
     // The swing loop's steps, from the first frame of play to the felling stroke.
     const felled = heard.filter((h) => h.event === 'start').at(-1).at;
-    const steps = presents.filter((t) => t <= felled);
-    const periods = steps.slice(2).map((t, i) => t - steps[i + 1]);
+    const steps = presents.filter((t) => t > clicked_at && t <= felled);
+    const periods = steps.slice(1).map((t, i) => t - steps[i]);
     const mean = periods.reduce((a, b) => a + b, 0) / periods.length;
     const p99 = percentile(periods.map((p) => Math.abs(p - 50)), 99);
-    console.log(`pacing: ${periods.length} steps over ${strokes + 1} strokes, mean period ` +
+    console.log(`pacing: ${periods.length} steps over ${strokes} strokes, mean period ` +
                 `${mean.toFixed(3)} ms, p99 deviation ${p99.toFixed(2)} ms`);
     assert.ok(periods.length > 100);
   });
