@@ -228,19 +228,55 @@ describe('leaving and ending', () => {
   });
 });
 
-describe('a server without the font', () => {
-  test('the page says what is missing and what to do', async () => {
-    const bare = await serve(site, new Set(['ipag.ttf']));
-    const game = await GamePage.open(chromium.browser, bare.url);
-    await game.until('the message', '!document.getElementById("notice").hidden', 10000);
-    const text = await game.read('document.getElementById("notice-text").textContent');
-    assert.match(text, /ipag\.ttf/);
-    assert.match(text, /404/);
-    assert.match(text, /fonts-ipafont-gothic/);
-    assert.equal(await game.read('document.getElementById("window").hidden'), true);
-    assert.ok(game.errors.every((e) => /ipag\.ttf|404|marutawari:/.test(e)), game.errors.join('\n'));
-    await game.close();
-    bare.close();
+describe('a site with a file missing', () => {
+  // Runs `check` on a game served without `file`, and cleans up whatever happens.
+  async function without(file, check) {
+    const bare = await serve(site, new Set([file]));
+    let game;
+    try {
+      game = await GamePage.open(chromium.browser, bare.url);
+      await check(game);
+    } finally {
+      if (game) await game.close();
+      bare.close();
+    }
+  }
+
+  for (const [file, says] of [
+    ['ipag.ttf', [/ipag\.ttf could not be fetched/, /HTTP status 404/, /fonts-ipafont-gothic/]],
+    ['marutawari.wasm', [/could not run/]],
+  ]) {
+    test(`without ${file} the page says what is wrong and offers to reload`, () => without(file, async (game) => {
+      await game.until('the message', '!document.getElementById("notice").hidden', 10000);
+      const text = await game.read('document.getElementById("notice-text").textContent');
+      for (const pattern of says) assert.match(text, pattern);
+      assert.equal(await game.read('document.getElementById("window").hidden'), true);
+      assert.match(await game.read('document.getElementById("again").textContent'), /Reload/);
+      // The browser reports the missing file itself; nothing else goes wrong.
+      const others = game.errors.filter((e) => !/404|marutawari|could not|failed|falling back/i.test(e));
+      assert.deepEqual(others, []);
+    }));
+  }
+
+  test('without a sound the game plays on in silence', () => without('tobaru-suka.wav', async (game) => {
+    await game.until('the title screen', 'window.presents.length > 0');
+    await game.click_surface(20, 20);  // a miss
+    await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+    await game.until('the stroke and what follows', 'window.presents.length > 25', 5000);
+    assert.equal(await game.read('window.heard.filter((h) => h.event === "start").length'), 0);
+    assert.ok(game.errors.every((e) => /404|tobaru-suka/.test(e)), game.errors.join('\n'));
+  }));
+
+  test('opened as a file, the page says it needs a web server', async () => {
+    const game = await GamePage.open(chromium.browser, `file://${path.join(site, 'index.html')}`);
+    try {
+      await game.until('the message', '!document.getElementById("notice").hidden', 10000);
+      assert.match(await game.read('document.getElementById("notice-text").textContent'),
+                   /web server/);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+    }
   });
 });
 

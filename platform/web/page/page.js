@@ -147,7 +147,7 @@ var Module = window.Module || {};
       () => {});  // an unreadable file plays nothing
   }
 
-  for (const name of sound_files) {
+  if (location.protocol !== 'file:') for (const name of sound_files) {
     fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
       if (!bytes) return;
       if (page.audio) decode(name, bytes); else page.sound_data.set(name, bytes);
@@ -247,6 +247,16 @@ var Module = window.Module || {};
   Module.onAbort = (what) => {
     page.over = true;
     release_lock();
-    show_notice(`marutawari stopped: ${what}`, 'もう一度はじめる (Start again)');
+    show_notice(`marutawari: the program could not run (${what}).`, 'もう一度読み込む (Reload)');
   };
+
+  // Browsers refuse WebAssembly to pages opened as files: say so instead.
+  if (location.protocol === 'file:') {
+    Module.page.start_failed('the page must come from a web server, not from a file: ' +
+                             'run scripts/serve-web, or put the folder on a web host.');
+    return;
+  }
+  const program = document.createElement('script');
+  program.src = 'marutawari.js';
+  document.body.appendChild(program);
 })();
