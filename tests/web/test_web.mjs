@@ -72,6 +72,13 @@ describe('title screen', () => {
       assert.equal(await game.read('document.title'), 'ころぽランド 『ざくろの丸太割』');
       assert.equal(await game.read('document.getElementById("caption").textContent.trim().replace("×", "")'),
                    'ころぽランド 『ざくろの丸太割』');
+      if (scale === 2) {
+        const before = await game.tab.metrics();
+        await new Promise((resolve) => setTimeout(resolve, 2000));
+        const after = await game.tab.metrics();
+        const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+        console.log(`idle: the page's main thread busy ${(100 * busy).toFixed(2)} % on the title screen`);
+      }
       assert.deepEqual(game.errors, []);
       await game.close();
     });
@@ -79,7 +86,7 @@ describe('title screen', () => {
 });
 
 describe('a whole round', () => {
-  let game, result, heard, throws, presents, strokes, clicked_at;
+  let game, result, heard, throws, presents, strokes, clicked_at, busy_in_round;
 
   before(async () => {
     game = await open_game({ width: 800, height: 600 });
@@ -87,6 +94,7 @@ describe('a whole round', () => {
     throws = [];
     // The click that starts the round puts the cursor on the first aim.
     clicked_at = await game.read('performance.now()');
+    const busy_before = await game.tab.metrics();
     await game.click_surface(...golden_aims[0]);
     await game.until('the pointer locked onto the page', 'document.pointerLockElement === document.body', 3000);
     const locked_at = await game.crosshair();
@@ -110,6 +118,9 @@ describe('a whole round', () => {
       started = stroke;
     }
     strokes = started;
+    const busy_after = await game.tab.metrics();
+    busy_in_round = (busy_after.TaskDuration - busy_before.TaskDuration) /
+                    (busy_after.Timestamp - busy_before.Timestamp);
     await game.until('the result screen', '!document.pointerLockElement && window.presents.length > 0', 10000);
     // The result screen is drawn once the fall is over; let its last frame land.
     await game.until('a still screen', `(() => {
@@ -167,7 +178,8 @@ describe('a whole round', () => {
     const mean = periods.reduce((a, b) => a + b, 0) / periods.length;
     const p99 = percentile(periods.map((p) => Math.abs(p - 50)), 99);
     console.log(`pacing: ${periods.length} steps over ${strokes} strokes, mean period ` +
-                `${mean.toFixed(3)} ms, p99 deviation ${p99.toFixed(2)} ms`);
+                `${mean.toFixed(3)} ms, p99 deviation ${p99.toFixed(2)} ms; the page's main ` +
+                `thread busy ${(100 * busy_in_round).toFixed(1)} % of the round`);
     assert.ok(periods.length > 100);
   });
 

@@ -108,6 +108,9 @@ var Module = window.Module || {};
     }
   });
 
+  // The drawable surface inside the client area (surface/window_face.h): a
+  // click there locks the pointer again. The game makes its own decision on
+  // every release from the position queued with it.
   function over_surface(x, y) {
     const s = page.scale;
     const gx = Math.floor((x - page.client.left) / s);
