@@ -61,7 +61,6 @@ export async function launch_chromium() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args,
-    ignoreDefaultArgs: ['--enable-automation'],
   });
   const close = async () => {
     await browser.close();
