@@ -29,7 +29,8 @@ MouseButton game_button(int browser_button) {
 
 WebPlatform::WebPlatform(const Surface& surface)
     : surface_(surface),
-      rgba_(static_cast<std::size_t>(window_face::width) * window_face::height * 4) {}
+      client_(static_cast<std::size_t>(window_face::width) * window_face::height),
+      rgba_(client_.size() * 4) {}
 
 std::uint32_t WebPlatform::tick() {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
@@ -106,12 +107,11 @@ void WebPlatform::set_in_round(bool in_round) {
 void WebPlatform::present() {
   if (surface_.version() == presented_version_) return;
   presented_version_ = surface_.version();
-  std::vector<Colour> client(static_cast<std::size_t>(window_face::width) * window_face::height);
-  window_face::compose(surface_, client);
-  for (std::size_t i = 0; i < client.size(); ++i) {
-    rgba_[4 * i] = static_cast<std::uint8_t>(red_of(client[i]));
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(green_of(client[i]));
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(blue_of(client[i]));
+  window_face::compose(surface_, client_);
+  for (std::size_t i = 0; i < client_.size(); ++i) {
+    rgba_[4 * i] = static_cast<std::uint8_t>(red_of(client_[i]));
+    rgba_[4 * i + 1] = static_cast<std::uint8_t>(green_of(client_[i]));
+    rgba_[4 * i + 2] = static_cast<std::uint8_t>(blue_of(client_[i]));
     rgba_[4 * i + 3] = 255;
   }
   page_bridge::present(rgba_);

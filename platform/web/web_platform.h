@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chance.h"
+#include "colour.h"
 #include "platform.h"
 
 class Surface;
@@ -36,7 +37,8 @@ class WebPlatform final : public Platform {
   void set_in_round(bool in_round);
 
   const Surface& surface_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<Colour> client_;      // the window's client area, as composed
+  std::vector<std::uint8_t> rgba_;  // the same for the canvas
   std::uint64_t presented_version_ = ~std::uint64_t{0};
   // The client area's corner in screen coordinates. The page may move the
   // window when the viewport changes, but screen coordinates count from this
