@@ -10,6 +10,11 @@ class Surface;
 // What each backend gives the composition root. The game itself only ever
 // sees the Platform interface.
 
+// Makes the usual requests to end a program (SIGTERM, SIGINT, SIGHUP or
+// what the system has instead) end the game at once with status 0, at any
+// moment from here on.
+void end_on_termination_signals();
+
 // Opens the window system and the game's window (not shown yet). Null, with a
 // sentence for the user in `error`, when that cannot be done.
 std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error);

@@ -36,8 +36,10 @@ class Platform {
   virtual WindowMetrics window_metrics() = 0;
 
   // Brings the screen up to date with the surface and delivers pending events
-  // to `handlers`. Blocks until at least one event was delivered or the tick
-  // reaches `deadline`; never blocks when the deadline has passed.
+  // to `handlers`: every one that arrived before `deadline`, even if it is
+  // read after it; those that arrived at it or later wait for the next pump.
+  // Blocks until at least one event was delivered or the tick reaches
+  // `deadline`; never blocks when the deadline has passed.
   virtual void pump_until(std::uint32_t deadline, InputHandlers& handlers) = 0;
   // The same with no deadline: the idle loop between rounds.
   virtual void pump(InputHandlers& handlers) = 0;

@@ -31,7 +31,9 @@ void ScriptedPlatform::deliver_due(InputHandlers& handlers) {
 void ScriptedPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   ++pumps;
   if (on_pump) on_pump(handlers);
-  if (!events_.empty() && not_after(events_.front().time, deadline)) {
+  // Events before the deadline belong to this wait, those at it or later to
+  // the next, as on every real platform.
+  if (!events_.empty() && before(events_.front().time, deadline)) {
     if (!not_after(events_.front().time, now)) now = events_.front().time;
     deliver_due(handlers);
   } else if (!not_after(deadline, now)) {

@@ -64,6 +64,7 @@ class ScriptedPlatform final : public Platform {
   static bool not_after(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::int32_t>(a - b) <= 0;
   }
+  static bool before(std::uint32_t a, std::uint32_t b) { return !not_after(b, a); }
 
   std::vector<Event> events_;  // kept in time order
   Chance chance_;

@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <ctime>
@@ -14,57 +16,141 @@ std::int64_t monotonic_ns() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
+
+bool is_close_request(const SDL_Event& e) {
+  return e.type == SDL_QUIT ||
+         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+// Button events are the ones that fall on one side of a deadline or the
+// other; everything else is delivered whenever it is read.
+bool is_timed(const SDL_Event& e) {
+  return e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEBUTTONDOWN;
+}
+
+// The X server's stamp on an event, if it carries one.
+bool stamp_of(const XEvent& x, Time& stamp) {
+  switch (x.type) {
+    case ButtonPress:
+    case ButtonRelease: stamp = x.xbutton.time; return true;
+    case MotionNotify: stamp = x.xmotion.time; return true;
+    case EnterNotify:
+    case LeaveNotify: stamp = x.xcrossing.time; return true;
+    case KeyPress:
+    case KeyRelease: stamp = x.xkey.time; return true;
+    case PropertyNotify: stamp = x.xproperty.time; return true;
+    default: return false;
+  }
+}
+
+struct Connection {
+  Display* display = nullptr;
+  int fd = -1;
+};
+
+Connection connection_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  return {info.info.x11.display, ConnectionNumber(info.info.x11.display)};
+}
+
 }  // namespace
 
 void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   presenter_.present(false);
-  SDL_Event e;
-  for (;;) {
-    const std::int64_t now = monotonic_ns();
-    const std::int64_t now_ms = now / 1'000'000;
-    const auto remaining_ms =
-        static_cast<std::int32_t>(deadline - static_cast<std::uint32_t>(now_ms));
-    if (remaining_ms <= 0) break;
-    const std::int64_t deadline_ns = (now_ms + remaining_ms) * 1'000'000;
-    const std::int64_t left_ns = deadline_ns - now;
-    if (left_ns > 2'000'000) {
-      // The event wait counts whole milliseconds and wakes late; stop short
-      // of the deadline and sleep the rest precisely.
-      const auto timeout = static_cast<int>((left_ns - 1'000'000) / 1'000'000);
-      if (SDL_WaitEventTimeout(&e, timeout)) {
-        handle(e, handlers);
-        break;
-      }
-      continue;
-    }
-    const timespec until{static_cast<time_t>(deadline_ns / 1'000'000'000),
-                         static_cast<long>(deadline_ns % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
-    }
-    break;
-  }
-  // What else is pending, but never past the deadline: a flood of input must
-  // not make a step late. The rest waits for the next pump.
-  while (static_cast<std::int32_t>(tick() - deadline) < 0 && SDL_PollEvent(&e)) {
-    handle(e, handlers);
-  }
+  deliver(&deadline, handlers);
 }
 
 void X11Platform::pump(InputHandlers& handlers) {
   presenter_.present(false);
   open_sound();
-  SDL_Event e;
-  if (SDL_WaitEvent(&e)) handle(e, handlers);
-  while (SDL_PollEvent(&e)) handle(e, handlers);
+  deliver(nullptr, handlers);
+}
+
+// Every event that arrived before the deadline is delivered in this wait,
+// even one read after it; one that arrived at the deadline or later stays
+// first in the queue for the next. The server's stamps decide, so neither the
+// moment of waking nor the time it takes to read a flood moves an event from
+// one side to the other.
+void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers) {
+  for (;;) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    bool delivered = false;
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      // Never later than the tick it was read at, so an event held back here
+      // means the deadline has passed.
+      if (deadline && is_timed(e) && !before(arrival_.latest(), *deadline)) return;
+      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
+      if (e.type == SDL_SYSWMEVENT) {
+        note_arrival(e);
+        continue;
+      }
+      // May run a whole round, which takes events from the same queue.
+      handle(e, handlers);
+      delivered = true;
+    }
+    if (delivered || (deadline && !before(tick(), *deadline))) return;
+    wait_for_the_server(deadline);
+  }
+}
+
+// Sleeps on the X connection until something can be read or the deadline
+// comes, to the nanosecond; nothing spins.
+void X11Platform::wait_for_the_server(const std::uint32_t* deadline) {
+  const Connection c = connection_of(window_.window());
+  timespec left{};
+  if (deadline) {
+    const std::int64_t now = monotonic_ns();
+    const std::int64_t now_ms = now / 1'000'000;
+    const auto remaining_ms =
+        static_cast<std::int32_t>(*deadline - static_cast<std::uint32_t>(now_ms));
+    const std::int64_t left_ns = (now_ms + remaining_ms) * 1'000'000 - now;
+    if (left_ns <= 0) return;
+    left = {static_cast<time_t>(left_ns / 1'000'000'000), static_cast<long>(left_ns % 1'000'000'000)};
+  }
+  if (c.display == nullptr) {
+    SDL_WaitEventTimeout(nullptr, deadline ? static_cast<int>(left.tv_sec * 1000 + left.tv_nsec / 1'000'000) + 1 : -1);
+    return;
+  }
+  // A round trip made while handling events may have read more into Xlib's
+  // own queue; the socket would not show them. What the handlers asked of the
+  // server goes out before sleeping.
+  XFlush(c.display);
+  if (XEventsQueued(c.display, QueuedAlready) > 0) return;
+  pollfd readable{c.fd, POLLIN, 0};
+  ppoll(&readable, 1, deadline ? &left : nullptr, nullptr);
+}
+
+void X11Platform::note_arrival(const SDL_Event& e) {
+  if (e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+  Time stamp = 0;
+  if (stamp_of(e.syswm.msg->msg.x11.event, stamp)) {
+    arrival_.note(static_cast<std::uint32_t>(stamp), tick());
+  }
+}
+
+void X11Platform::during_placement(const SDL_Event& e) {
+  if (e.type == SDL_SYSWMEVENT) {
+    note_arrival(e);
+  } else if (is_close_request(e)) {
+    end();
+  }
+  // Everything else is dropped, releases on purpose: the title is not drawn
+  // yet, so a click cannot have been meant to start a round. What the
+  // placement changed is presented once it is done.
 }
 
 void X11Platform::handle(const SDL_Event& e, InputHandlers& handlers) {
+  if (is_close_request(e)) {
+    handlers.on_close_request();
+    return;
+  }
   switch (e.type) {
-    case SDL_QUIT: handlers.on_close_request(); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-        handlers.on_close_request();
-      } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+      if (e.window.event == SDL_WINDOWEVENT_MOVED) {
         window_.put_back();
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 
+#include "backend.h"
 #include "window_face.h"
 #include "window_icon.h"
 #include "x11_display.h"
@@ -12,6 +15,11 @@
 namespace {
 
 constexpr const char* caption = "ころぽランド 『ざくろの丸太割』";
+// A window manager maps a new window within milliseconds; one that has not
+// after this long is stopped or hung.
+constexpr int map_limit_ms = 10'000;
+
+using EventSink = std::function<void(const SDL_Event&)>;
 
 std::int64_t monotonic_ms() {
   timespec ts{};
@@ -19,14 +27,21 @@ std::int64_t monotonic_ms() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-// Waits for the window manager's say on the window, at most `limit_ms`.
+// Waits for the window manager's say on the window, at most `limit_ms`,
+// looking again at least every `interval_ms`. Every event read meanwhile goes
+// to `during`. False when the time ran out.
 template <typename Done>
-void pump_briefly(int limit_ms, Done&& done) {
+bool pump_briefly(int limit_ms, int interval_ms, const EventSink& during, Done&& done) {
   const std::int64_t until = monotonic_ms() + limit_ms;
   SDL_Event e;
-  while (!done() && monotonic_ms() < until) {
-    if (SDL_WaitEventTimeout(&e, 2) && e.type == SDL_QUIT) break;
+  while (!done()) {
+    const std::int64_t left = until - monotonic_ms();
+    if (left <= 0) return false;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(left, interval_ms)))) {
+      during(e);
+    }
   }
+  return true;
 }
 
 }  // namespace
@@ -63,25 +78,36 @@ bool WindowPlacement::open(std::string& error) {
   return true;
 }
 
-void WindowPlacement::show() {
+void WindowPlacement::show(const EventSink& during) {
+  // SDL's own show waits for the map with no limit, and a stopped or hung
+  // window manager never maps the window: map it here, wait a bounded time,
+  // and let SDL only take note of it afterwards.
+  x11::map_raised(window_);
+  if (!pump_briefly(map_limit_ms, 10, during, [&] { return x11::viewable(window_); })) {
+    report_start_failure("the window manager did not show the window within " +
+                             std::to_string(map_limit_ms / 1000) +
+                             " seconds; it may be stopped or hung",
+                         false);
+    std::_Exit(1);
+  }
   SDL_ShowWindow(window_);
   const int w = window_face::width * scale_, h = window_face::height * scale_;
   if (x11::window_manager_running(window_)) {
     // The manager centres the frame and reports the client's place a few
     // milliseconds later; then the client area itself is centred.
     int top = 0;
-    pump_briefly(500, [&] {
+    pump_briefly(500, 2, during, [&] {
       return SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) == 0 && top > 0;
     });
   } else {
     // Without a manager the place is final at once; wait only for the map.
-    pump_briefly(100, [&] { return x11::viewable(window_); });
+    pump_briefly(100, 2, during, [&] { return x11::viewable(window_); });
   }
   SDL_Rect bounds{};
   SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
   placed_ = {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
   SDL_SetWindowPosition(window_, placed_.x, placed_.y);
-  pump_briefly(300, [&] { return client_position() == placed_; });
+  pump_briefly(300, 2, during, [&] { return client_position() == placed_; });
 }
 
 void WindowPlacement::put_back() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "point_xy.h"
@@ -7,6 +8,7 @@
 #include "screen_scale.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 // The game's one window: fixed size at a whole-number scale, centred on its
 // display once shown, and put back wherever anything moves it.
@@ -19,8 +21,10 @@ class WindowPlacement {
 
   // Creates the window, hidden, with its caption, icon and fixed frame.
   bool open(std::string& error);
-  // Shows it and waits (bounded) until the client area stands centred.
-  void show();
+  // Shows it and waits (bounded) until the client area stands centred,
+  // passing every event read meanwhile to `during`. Ends the process with a
+  // message when no window manager maps the window.
+  void show(const std::function<void(const SDL_Event&)>& during);
   // After a move reported by the window system: back to where it was placed.
   void put_back();
 

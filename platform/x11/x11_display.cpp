@@ -73,6 +73,13 @@ bool window_manager_running(SDL_Window* window) {
   return running;
 }
 
+void map_raised(SDL_Window* window) {
+  const auto h = handles(window);
+  if (!h) return;
+  XMapRaised(h->display, h->window);
+  XFlush(h->display);
+}
+
 bool viewable(SDL_Window* window) {
   const auto h = handles(window);
   if (!h) return true;

@@ -15,6 +15,8 @@ std::optional<PointXY> pointer(SDL_Window* window);
 // The desktop's dots per inch from the Xft.dpi resource, 96 where it sets none.
 double desktop_dpi(SDL_Window* window);
 bool window_manager_running(SDL_Window* window);
+// Asks for the window to be mapped and raised, without waiting.
+void map_raised(SDL_Window* window);
 // Whether the window is mapped and can be seen.
 bool viewable(SDL_Window* window);
 // Asks the window manager for a fixed dialog: a caption and a close button,

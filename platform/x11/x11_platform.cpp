@@ -16,11 +16,22 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   // The pointer and the window's place come from the X server; without one
   // SDL would fall back to a driver that shows nothing.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The game ends on these signals itself, at once; SDL would only queue a
+  // quit event that nobody reads while it blocks.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL grabs the pointer at every press and lets it go at every release,
+  // each with a round trip to the server: a flood of clicks then stalls the
+  // game for seconds. The server's own implicit grab already sends a release
+  // to the window that saw the press.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: no display could be opened (") + SDL_GetError() +
             "); run it inside a graphical session, with DISPLAY set";
     return nullptr;
   }
+  // The X server's stamps on input events tell on which side of a deadline
+  // they arrived.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   std::unique_ptr<X11Platform> platform(new X11Platform(surface));
   if (!platform->window_.open(error)) return nullptr;
   return platform;
@@ -41,7 +52,7 @@ std::uint32_t X11Platform::tick() {
 }
 
 void X11Platform::show_window() {
-  window_.show();
+  window_.show([this](const SDL_Event& e) { during_placement(e); });
   presenter_.present(true);
   pointer_.update_shape();
 }

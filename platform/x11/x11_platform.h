@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chance.h"
+#include "event_arrival.h"
 #include "platform.h"
 #include "pointer.h"
 #include "presenter.h"
@@ -38,6 +39,11 @@ class X11Platform final : public Platform {
  private:
   explicit X11Platform(const Surface& surface);
   void handle(const SDL_Event& event, InputHandlers& handlers);
+  // Delivers what has arrived; no deadline for the idle pump.
+  void deliver(const std::uint32_t* deadline, InputHandlers& handlers);
+  void wait_for_the_server(const std::uint32_t* deadline);
+  void note_arrival(const SDL_Event& event);
+  void during_placement(const SDL_Event& event);
   void open_sound();
 
   WindowPlacement window_;
@@ -45,4 +51,5 @@ class X11Platform final : public Platform {
   Presenter presenter_;
   std::unique_ptr<SoundPlayer> sound_;
   Chance chance_;
+  EventArrival arrival_;
 };
