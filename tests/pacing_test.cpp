@@ -7,6 +7,7 @@
 
 #include "chance.h"
 #include "cursor_throw.h"
+#include "event_arrival.h"
 #include "scripted_platform.h"
 
 namespace {
@@ -67,6 +68,38 @@ TEST(Wait, EventsArriveInsideTheWaitAndARightReleaseNeverReturns) {
       ProcessEnded);
   EXPECT_FALSE(returned);
   EXPECT_EQ(p.now, 1070u);
+}
+
+TEST(Wait, AnEventBeforeTheDeadlineIsDeliveredInItAndOneAtTheDeadlineInTheNext) {
+  const struct {
+    std::uint32_t at;
+    int in_first, in_second;
+  } cases[] = {{1049, 1, 0}, {1050, 0, 1}};
+  for (const auto& c : cases) {
+    ScriptedPlatform p;
+    NoInput input;
+    int delivered = 0;
+    p.at(c.at, [&](InputHandlers&) { ++delivered; });
+    wait(p, input, 1000, 50);
+    EXPECT_EQ(delivered, c.in_first) << "event at " << c.at;
+    EXPECT_EQ(p.now, 1050u);
+    wait(p, input, 1050, 50);
+    EXPECT_EQ(delivered, c.in_first + c.in_second) << "event at " << c.at;
+  }
+}
+
+TEST(EventArrival, MapsTheServersStampsOntoTheTickByTheSmallestLagSeen) {
+  EventArrival same_clock;
+  EXPECT_EQ(same_clock.note(5000, 5003), 5003u) << "the first lag is all it knows";
+  EXPECT_EQ(same_clock.note(5010, 5010), 5010u);
+  EXPECT_EQ(same_clock.note(5020, 5024), 5020u) << "read late, arrived at its stamp";
+
+  EventArrival remote;  // a server whose clock runs 70 000 ms behind, across a wrap
+  const std::uint32_t behind = 70'000;
+  EXPECT_EQ(remote.note(0xFFFFFFF0u - behind, 0xFFFFFFF2u), 0xFFFFFFF2u);
+  EXPECT_EQ(remote.note(0xFFFFFFFAu - behind, 0xFFFFFFFBu), 0xFFFFFFFBu);
+  EXPECT_EQ(remote.note(0x10u - behind, 0x20u), 0x11u);
+  EXPECT_EQ(remote.latest(), 0x11u);
 }
 
 TEST(Chance, NeverReachesOne) {

@@ -316,6 +316,40 @@ TEST_F(Felling, FallTakesAtLeastASecondWithoutARelease) {
   EXPECT_GE(platform.now - fall_start, 1000u);
 }
 
+TEST(FellingAtTheLastMillisecond, AReleaseBelongsToTheWaitItCameIn) {
+  // The felling stroke's tick, and the end of the fall, without releases.
+  LoadedGame quiet;
+  quiet.aim_at({ideal});
+  quiet.play_round();
+  const std::uint32_t felled = quiet.platform.cursor_reads.back();
+  const std::uint32_t fall_end = quiet.platform.now;
+  ASSERT_EQ(fall_end - felled, 1000u);
+
+  const struct {
+    std::uint32_t release;
+    std::uint32_t fall_takes;
+    Scene after;
+  } cases[] = {
+      // In the last step of play: it does nothing, and the tree falls in full.
+      {felled - 1, 1000, Scene::result},
+      // After that step: the fall's first pause, which skips to the last frame.
+      {felled, 200, Scene::result},
+      // In the fall's last pause: the last frame once more, then the pay.
+      {fall_end - 1, 1100, Scene::result},
+      // After the fall: on the pay screen, which it leaves for the title.
+      {fall_end, 1000, Scene::title},
+  };
+  for (const auto& c : cases) {
+    LoadedGame g;
+    g.aim_at({ideal});
+    g.platform.release_at(c.release, MouseButton::left);
+    g.play_round();
+    EXPECT_EQ(g.platform.now - felled, c.fall_takes) << "release at " << c.release;
+    if (c.after == Scene::title) g.platform.pump(g.game);
+    EXPECT_EQ(g.game.record().scene, c.after) << "release at " << c.release;
+  }
+}
+
 TEST_F(Round, LeftReleasesDuringPlayChangeNothing) {
   const auto play = [&](bool with_clicks) {
     LoadedGame fresh;

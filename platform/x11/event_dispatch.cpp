@@ -75,6 +75,7 @@ void X11Platform::pump(InputHandlers& handlers) {
 // moment of waking nor the time it takes to read a flood moves an event from
 // one side to the other.
 void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers) {
+  bool caught_up = false;
   for (;;) {
     SDL_PumpEvents();
     SDL_Event e;
@@ -92,7 +93,16 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
       handle(e, handlers);
       delivered = true;
     }
-    if (delivered || (deadline && !before(tick(), *deadline))) return;
+    const bool due = deadline && !before(tick(), *deadline);
+    if (due && !caught_up) {
+      // The server may have stamped an event before the deadline and not
+      // sent it yet; whatever it has queued for us comes before the answer
+      // to a round trip.
+      if (const Connection c = connection_of(window_.window()); c.display) XSync(c.display, False);
+      caught_up = true;
+      continue;
+    }
+    if (delivered || due) return;
     wait_for_the_server(deadline);
   }
 }
@@ -109,10 +119,13 @@ void X11Platform::wait_for_the_server(const std::uint32_t* deadline) {
         static_cast<std::int32_t>(*deadline - static_cast<std::uint32_t>(now_ms));
     const std::int64_t left_ns = (now_ms + remaining_ms) * 1'000'000 - now;
     if (left_ns <= 0) return;
-    left = {static_cast<time_t>(left_ns / 1'000'000'000), static_cast<long>(left_ns % 1'000'000'000)};
+    left = {static_cast<time_t>(left_ns / 1'000'000'000),
+            static_cast<long>(left_ns % 1'000'000'000)};
   }
   if (c.display == nullptr) {
-    SDL_WaitEventTimeout(nullptr, deadline ? static_cast<int>(left.tv_sec * 1000 + left.tv_nsec / 1'000'000) + 1 : -1);
+    SDL_WaitEventTimeout(
+        nullptr,
+        deadline ? static_cast<int>(left.tv_sec * 1000 + left.tv_nsec / 1'000'000) + 1 : -1);
     return;
   }
   // A round trip made while handling events may have read more into Xlib's
