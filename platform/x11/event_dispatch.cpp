@@ -75,7 +75,6 @@ void X11Platform::pump(InputHandlers& handlers) {
 // moment of waking nor the time it takes to read a flood moves an event from
 // one side to the other.
 void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers) {
-  bool caught_up = false;
   for (;;) {
     SDL_PumpEvents();
     SDL_Event e;
@@ -93,16 +92,7 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
       handle(e, handlers);
       delivered = true;
     }
-    const bool due = deadline && !before(tick(), *deadline);
-    if (due && !caught_up) {
-      // The server may have stamped an event before the deadline and not
-      // sent it yet; whatever it has queued for us comes before the answer
-      // to a round trip.
-      if (const Connection c = connection_of(window_.window()); c.display) XSync(c.display, False);
-      caught_up = true;
-      continue;
-    }
-    if (delivered || due) return;
+    if (delivered || (deadline && !before(tick(), *deadline))) return;
     wait_for_the_server(deadline);
   }
 }
