@@ -5,7 +5,6 @@ and a window manager that never maps the window."""
 import ctypes
 import os
 import signal
-import subprocess
 import sys
 import time
 import unittest
