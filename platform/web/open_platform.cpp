@@ -17,3 +17,6 @@ void report_start_failure(const std::string& message, bool /*show_box*/) {
   std::fprintf(stderr, "marutawari: %s\n", message.c_str());
   page_bridge::start_failed(message);
 }
+
+// A page gets no signals: the browser ends it by closing the tab.
+void end_on_termination_signals() {}
