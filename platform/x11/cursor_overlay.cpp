@@ -40,12 +40,14 @@ void draw_crosshair(const Pen& pen, PointXY at, int s) {
 }
 
 // A filled triangle with its tip at `tip`, pointing along (tx, ty) and lying
-// behind the tip, inside the surface.
-void draw_arrow(const Pen& pen, PointXY tip, double tx, double ty, int s, Uint32 colour) {
-  const double length = 10.0 * s, half_width = 5.0 * s;
-  const double bx = tip.x - tx * length, by = tip.y - ty * length;
-  const double ax[3] = {static_cast<double>(tip.x), bx - ty * half_width, bx + ty * half_width};
-  const double ay[3] = {static_cast<double>(tip.y), by + tx * half_width, by - tx * half_width};
+// behind the tip, inside the surface; long and narrow, so its tip is plain.
+void draw_arrow(const Pen& pen, PointXY tip, double tx, double ty, double length,
+                double half_width, Uint32 colour) {
+  // The apex is the middle of the tip's pixel.
+  const double px0 = tip.x + 0.5, py0 = tip.y + 0.5;
+  const double bx = px0 - tx * length, by = py0 - ty * length;
+  const double ax[3] = {px0, bx - ty * half_width, bx + ty * half_width};
+  const double ay[3] = {py0, by + tx * half_width, by - tx * half_width};
   const auto side = [&](int i, double px, double py) {
     const int j = (i + 1) % 3;
     return (ax[j] - ax[i]) * (py - ay[i]) - (ay[j] - ay[i]) * (px - ax[i]);
@@ -65,7 +67,7 @@ void draw_arrow(const Pen& pen, PointXY tip, double tx, double ty, int s, Uint32
   }
 }
 
-void draw_number(const Pen& pen, int number, PointXY centre, int s) {
+void draw_number(const Pen& pen, int number, PointXY centre, int s, Uint32 ink) {
   const std::string digits = std::to_string(number);
   const int w = static_cast<int>(digits.size()) * 4 * s - s, h = 5 * s;
   const int x0 = centre.x - w / 2, y0 = centre.y - h / 2;
@@ -75,7 +77,7 @@ void draw_number(const Pen& pen, int number, PointXY centre, int s) {
     for (int row = 0; row < 5; ++row) {
       for (int col = 0; col < 3; ++col) {
         if (rows[static_cast<std::size_t>(row)] & (4 >> col)) {
-          pen.box(x0 + (static_cast<int>(i) * 4 + col) * s, y0 + row * s, s, s, pen.ink);
+          pen.box(x0 + (static_cast<int>(i) * 4 + col) * s, y0 + row * s, s, s, ink);
         }
       }
     }
@@ -103,22 +105,22 @@ void CursorOverlay::hide() {
 void CursorOverlay::draw(SDL_Surface* target) {
   changed_ = false;
   if (!mark_) return;
-  const Pen pen{target, SDL_MapRGB(target->format, 255, 255, 255),
+  // Magenta stands out on the night sky, the bark and the foliage alike and
+  // is no colour of the play field; the outline keeps it apart from the rest.
+  const Pen pen{target, SDL_MapRGB(target->format, 255, 0, 255),
                 SDL_MapRGB(target->format, 0, 0, 0)};
   const int s = scale_;
-  SDL_Rect window{0, 0, target->w, target->h};
-  SDL_SetClipRect(target, &window);
   if (mark_->on_surface) {
     draw_crosshair(pen, mark_->at, s);
     return;
   }
   const double tx = mark_->toward_x, ty = mark_->toward_y;
-  draw_arrow(pen, {mark_->at.x, mark_->at.y}, tx, ty, s + 1, pen.outline);
-  draw_arrow(pen, {static_cast<int>(std::lround(mark_->at.x - tx * s)),
-                   static_cast<int>(std::lround(mark_->at.y - ty * s))},
-             tx, ty, s, SDL_MapRGB(target->format, 255, 255, 0));
+  const PointXY outline_tip{static_cast<int>(std::lround(mark_->at.x + tx * s)),
+                            static_cast<int>(std::lround(mark_->at.y + ty * s))};
+  draw_arrow(pen, outline_tip, tx, ty, 14.0 * s, 5.5 * s, pen.outline);
+  draw_arrow(pen, mark_->at, tx, ty, 12.0 * s, 4.0 * s, pen.ink);
   // The distance stands just behind the arrow, inside the surface.
   const PointXY label{static_cast<int>(std::lround(mark_->at.x - tx * 20 * s)),
                       static_cast<int>(std::lround(mark_->at.y - ty * 20 * s))};
-  draw_number(pen, mark_->distance, label, s);
+  draw_number(pen, mark_->distance, label, s, SDL_MapRGB(target->format, 255, 255, 255));
 }
