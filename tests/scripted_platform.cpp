@@ -30,6 +30,7 @@ void ScriptedPlatform::deliver_due(InputHandlers& handlers) {
 
 void ScriptedPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   ++pumps;
+  pumping_until = deadline;
   if (on_pump) on_pump(handlers);
   if (!events_.empty() && not_after(events_.front().time, deadline)) {
     if (!not_after(events_.front().time, now)) now = events_.front().time;
@@ -41,6 +42,7 @@ void ScriptedPlatform::pump_until(std::uint32_t deadline, InputHandlers& handler
 
 void ScriptedPlatform::pump(InputHandlers& handlers) {
   ++pumps;
+  pumping_until.reset();
   if (on_pump) on_pump(handlers);
   if (events_.empty()) throw ScriptFinished{};
   if (!not_after(events_.front().time, now)) now = events_.front().time;
@@ -55,6 +57,7 @@ PointXY ScriptedPlatform::cursor() {
 void ScriptedPlatform::move_cursor(PointXY screen) {
   cursor_moves.push_back(screen);
   cursor_position = screen;
+  if (on_move_cursor) on_move_cursor(screen);
 }
 
 float ScriptedPlatform::chance() {
