@@ -15,7 +15,7 @@ import shutil
 import subprocess
 import time
 
-from desktop import Desktop, Screenshot, TimedOut, wait_for
+from desktop import LIGHT_RED, Desktop, Screenshot, TimedOut, wait_for
 
 OUTPUT_W, OUTPUT_H = 1024, 640
 
@@ -236,7 +236,8 @@ def find_kept_cursor(game, shot):
 
 def read_label(shot, centre):
     """The number in white on black the overlay prints about `centre`."""
-    for digits in (1, 2, 3):
+    # Longest first: a shorter number fits inside a longer one's box.
+    for digits in (3, 2, 1):
         w, h = digits * 4 - 1, 5
         for oy in range(-3, 4):
             for ox in range(-3, 4):
@@ -252,6 +253,9 @@ def _decode(shot, x0, y0, digits):
     w = digits * 4 - 1
     for x in range(x0 - 1, x0 + w + 1):
         if shot.pixel(x, y0 - 1) != (0, 0, 0) or shot.pixel(x, y0 + 5) != (0, 0, 0):
+            return None
+    for y in range(y0, y0 + 5):
+        if shot.pixel(x0 - 1, y) != (0, 0, 0) or shot.pixel(x0 + w, y) != (0, 0, 0):
             return None
     value = 0
     for d in range(digits):
@@ -269,3 +273,66 @@ def _decode(shot, x0, y0, digits):
             return None
         value = value * 10 + DIGITS.index(tuple(rows))
     return value
+
+
+def on_trunk(game, screen):
+    x, y = screen[0] - game.origin[0], screen[1] - game.origin[1]
+    return 166 < x < 199 and 21 < y < 195
+
+
+class Player:
+    """A player who watches the window and moves the mouse by what they see.
+    The desktop gives grab(x, y, w, h), move_pointer_by(dx, dy) and, where
+    the hand can run off the desk, lift_hand()."""
+
+    # A real mouse reports motion in small steps; a step of SDL's warping
+    # relative mode must stay inside the window to count in full.
+    STEP = 50
+
+    def __init__(self, desktop, game):
+        self.desktop, self.game = desktop, game
+
+    def shot(self):
+        cx, cy = self.game.client
+        return self.desktop.grab(cx, cy, 276, 232)
+
+    def follow_through_shown(self, shot):
+        return LIGHT_RED in self.game.colours_in(shot, 6, 199, 101, 210)
+
+    def kept_cursor(self, timeout=2.0):
+        return wait_for("the kept cursor on the screen",
+                        lambda: find_kept_cursor(self.game, self.shot()), timeout=timeout)
+
+    def next_throw(self, at, timeout=10.0):
+        """Waits, holding still, for a hit: it throws the kept cursor away
+        from `at`. Returns where it went."""
+        def thrown():
+            found = find_kept_cursor(self.game, self.shot())
+            return found[0] if found and found[0] != at else None
+        return wait_for("a hit that throws the cursor", thrown, timeout=timeout, interval=0.01)
+
+    def bring_back(self, target):
+        """Moves the hand by the kept cursor's offset from surface point
+        `target`, as a player who sees where it was thrown; True once the
+        crosshair stands exactly there."""
+        goal = self.game.screen_of(*target)
+        for _ in range(4):
+            at, exact = self.kept_cursor()
+            if exact and at == goal:
+                return True
+            if hasattr(self.desktop, "lift_hand"):
+                self.desktop.lift_hand()
+            dx, dy = goal[0] - at[0], goal[1] - at[1]
+            steps = max(1, (max(abs(dx), abs(dy)) + self.STEP - 1) // self.STEP)
+            done_x = done_y = 0
+            for i in range(1, steps + 1):
+                sx, sy = dx * i // steps - done_x, dy * i // steps - done_y
+                self.desktop.move_pointer_by(sx, sy)
+                done_x, done_y = done_x + sx, done_y + sy
+            try:
+                wait_for("the kept cursor to follow the hand",
+                         lambda: (lambda f: f and f[0] != at)(
+                             find_kept_cursor(self.game, self.shot())), timeout=1.0)
+            except TimedOut:
+                pass
+        return False
