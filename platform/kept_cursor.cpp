@@ -39,8 +39,7 @@ CursorMark cursor_mark(PointXY kept_screen, const ScreenScale& scale) {
   mark.at = in_window;
   const int left = window_face::surface_left * f, top = window_face::surface_top * f;
   const int right = left + Surface::width * f - 1, bottom = top + Surface::height * f - 1;
-  if (in_window.x >= left && in_window.x <= right && in_window.y >= top &&
-      in_window.y <= bottom) {
+  if (in_window.x >= left && in_window.x <= right && in_window.y >= top && in_window.y <= bottom) {
     return mark;
   }
   mark.on_surface = false;

@@ -76,9 +76,9 @@ class RoundWatch {
 // toward the cursor, with the distance to it in game pixels.
 struct CursorMark {
   bool on_surface = true;
-  PointXY at{};             // the crosshair's centre or the arrow's tip
-  double toward_x = 0;      // unit vector from the tip toward the cursor
+  PointXY at{};         // the crosshair's centre or the arrow's tip
+  double toward_x = 0;  // unit vector from the tip toward the cursor
   double toward_y = 0;
-  int distance = 0;         // game pixels from the tip to the cursor
+  int distance = 0;  // game pixels from the tip to the cursor
 };
 CursorMark cursor_mark(PointXY kept_screen, const ScreenScale& scale);

@@ -28,9 +28,9 @@ TEST(KeptCursor, MotionAccumulatesAndStopsAtTheDesktopsEdgesAsAPointerDoes) {
     int dx, dy;
     PointXY to;
   } cases[] = {
-      {{10, 200}, -50, 0, {0, 200}},      {{630, 200}, 50, 0, {639, 200}},
-      {{300, 5}, 0, -50, {300, 0}},       {{300, 470}, 0, 50, {300, 479}},
-      {{5, 5}, -100, -100, {0, 0}},       {{630, 470}, 100, 100, {639, 479}},
+      {{10, 200}, -50, 0, {0, 200}},    {{630, 200}, 50, 0, {639, 200}},
+      {{300, 5}, 0, -50, {300, 0}},     {{300, 470}, 0, 50, {300, 479}},
+      {{5, 5}, -100, -100, {0, 0}},     {{630, 470}, 100, 100, {639, 479}},
       {{630, 100}, 30, 20, {639, 120}},  // the other axis keeps its motion
   };
   for (const auto& c : cases) {
@@ -63,14 +63,12 @@ TEST(KeptCursor, AReleaseCountsWhereTheKeptCursorIsNotWhereThePointerIs) {
     ScreenScale scale;
     bool counts;
   } cases[] = {
-      {{110, 60}, test_scale, true},        // the surface's first pixel
-      {{109, 60}, test_scale, false},       // the sunken edge
-      {{365, 271}, test_scale, true},       // the last pixel
-      {{366, 271}, test_scale, false},
-      {{500, 500}, test_scale, false},      // outside the window
-      {{120, 70}, {{100, 50}, 2}, true},    // at scale 2 the margin is 20 pixels
-      {{119, 70}, {{100, 50}, 2}, false},
-      {{631, 493}, {{100, 50}, 2}, true},
+      {{110, 60}, test_scale, true},   // the surface's first pixel
+      {{109, 60}, test_scale, false},  // the sunken edge
+      {{365, 271}, test_scale, true},  // the last pixel
+      {{366, 271}, test_scale, false},     {{500, 500}, test_scale, false},  // outside the window
+      {{120, 70}, {{100, 50}, 2}, true},  // at scale 2 the margin is 20 pixels
+      {{119, 70}, {{100, 50}, 2}, false},  {{631, 493}, {{100, 50}, 2}, true},
       {{632, 493}, {{100, 50}, 2}, false},
   };
   for (const auto& c : cases) {

@@ -11,8 +11,16 @@ namespace {
 // Digits three pixels wide and five high, row by row from the top, the
 // leftmost pixel in the highest of each row's three bits.
 constexpr std::array<std::array<std::uint8_t, 5>, 10> digit_rows{{
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    {7, 5, 5, 5, 7},
+    {2, 6, 2, 2, 7},
+    {7, 1, 7, 4, 7},
+    {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7},
+    {7, 1, 1, 1, 1},
+    {7, 5, 7, 5, 7},
+    {7, 5, 7, 1, 7},
 }};
 
 struct Pen {
@@ -41,8 +49,8 @@ void draw_crosshair(const Pen& pen, PointXY at, int s) {
 
 // A filled triangle with its tip at `tip`, pointing along (tx, ty) and lying
 // behind the tip, inside the surface; long and narrow, so its tip is plain.
-void draw_arrow(const Pen& pen, PointXY tip, double tx, double ty, double length,
-                double half_width, Uint32 colour) {
+void draw_arrow(const Pen& pen, PointXY tip, double tx, double ty, double length, double half_width,
+                Uint32 colour) {
   // The apex is the middle of the tip's pixel.
   const double px0 = tip.x + 0.5, py0 = tip.y + 0.5;
   const double bx = px0 - tx * length, by = py0 - ty * length;

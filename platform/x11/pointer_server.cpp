@@ -44,9 +44,9 @@ bool pointer_held_elsewhere(SDL_Window* window) {
   Window xwindow = 0;
   Display* display = display_of(window, &xwindow);
   if (display == nullptr) return false;
-  const int result = XGrabPointer(display, xwindow, True,
-                                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  const int result =
+      XGrabPointer(display, xwindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   if (result == GrabSuccess) XUngrabPointer(display, CurrentTime);
   XFlush(display);
   return result == AlreadyGrabbed || result == GrabFrozen;
