@@ -38,9 +38,13 @@ Pointer::~Pointer() {
 }
 
 void Pointer::start() {
-  xwayland_ = x11::xwayland(window_.window());
-  keep_cursor_ = xwayland_;
+  detect_xwayland();
   kept_.set_desktop(desktop_displays());
+}
+
+void Pointer::detect_xwayland() {
+  xwayland_ = x11::xwayland(window_.window());
+  keep_cursor_ = keep_cursor_ || xwayland_;
 }
 
 PointXY Pointer::real_screen_position() {
@@ -121,6 +125,11 @@ void Pointer::timed_pump(std::uint32_t now, std::uint32_t deadline) {
 }
 
 void Pointer::follow_round(std::uint32_t now) {
+  // Xwayland makes its pointer devices only once the compositor's seat has
+  // a pointer, which can come after the game started: look again whenever
+  // a round starts.
+  if (round_.in_play() && !was_in_play_ && !xwayland_) detect_xwayland();
+  was_in_play_ = round_.in_play();
   const bool wanted = keep_cursor_ && round_.in_play();
   if (wanted && !relative_) {
     enter_relative_mode(now);

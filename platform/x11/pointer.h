@@ -46,6 +46,7 @@ class Pointer {
   CursorOverlay& overlay() { return overlay_; }
 
  private:
+  void detect_xwayland();
   void follow_round(std::uint32_t now);
   void enter_relative_mode(std::uint32_t now);
   void leave_relative_mode();
@@ -60,6 +61,7 @@ class Pointer {
   bool keep_cursor_ = false;  // warps do not take here: the game keeps the cursor
   bool relative_ = false;     // SDL's relative mode holds the real pointer
   bool kept_placed_ = false;  // the kept cursor was put where the game wants it
+  bool was_in_play_ = false;
   std::uint32_t next_grab_try_ = 0;
   KeptCursor kept_;
   RoundWatch round_;

@@ -34,7 +34,8 @@ bool xwayland(SDL_Window* window) {
   bool found = false;
   for (int i = 0; i < count && !found; ++i) {
     const std::string_view name = devices[i].name ? devices[i].name : "";
-    found = name.starts_with("xwayland-pointer:") || name.starts_with("xwayland-relative-pointer:");
+    // xwayland-pointer:N, xwayland-relative-pointer:N, xwayland-keyboard:N...
+    found = name.starts_with("xwayland-");
   }
   XIFreeDeviceInfo(devices);
   return found;

@@ -1,7 +1,8 @@
-"""The game on a Wayland desktop, reached through Xwayland: weston nested in
-Xvfb, the player's hand on the outer display. A warp there moves only
-Xwayland's copy of the pointer, so the game keeps the cursor itself during a
-round: a thrown cursor must stay thrown until the player brings it back."""
+"""The game on Wayland desktops, reached through Xwayland: weston nested in
+Xvfb (the hand on the outer display) and GNOME's mutter, headless (the hand
+its remote desktop interface). A warp there moves only Xwayland's copy of
+the pointer, so the game keeps the cursor itself during a round: a thrown
+cursor must stay thrown until the player brings it back."""
 
 import os
 import sys
@@ -10,21 +11,24 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BLACK, OCHRE, Game, wait_for  # noqa: E402
-from wayland import (NestedWeston, Player, WestonUnavailable, find_kept_cursor,  # noqa: E402
-                     on_trunk)
+from wayland import (CompositorUnavailable, HeadlessMutter, NestedWeston, Player,  # noqa: E402
+                     find_kept_cursor, on_trunk)
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)
 
 
-class WaylandDesktop(unittest.TestCase):
+class WaylandDesktop:
+    rig = NestedWeston
+    name = "weston"
+
     def setUp(self):
         try:
-            self.desktop = NestedWeston()
-        except WestonUnavailable as e:
-            if os.environ.get("MARUTAWARI_REQUIRE_WESTON"):
+            self.desktop = self.rig()
+        except CompositorUnavailable as e:
+            if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
                 raise
-            self.skipTest(f"weston cannot start on this machine: {e}")
+            self.skipTest(f"{self.name} cannot start on this machine: {e}")
         self.addCleanup(self.desktop.close)
         self.game = Game(self.desktop, BINARY)
         self.player = Player(self.desktop, self.game)
@@ -33,11 +37,11 @@ class WaylandDesktop(unittest.TestCase):
         return self.player.shot()
 
     def start_round(self):
-        self.game.click_at(*IDEAL)  # the click also gives the window weston's focus
+        self.game.click_at(*IDEAL)  # the click also gives the window the compositor's focus
         wait_for("the play field", lambda: self.game.play_field_shown(self.shot()))
 
 
-class ThrownCursor(WaylandDesktop):
+class ThrownCursor(WaylandDesktop, unittest.TestCase):
     def test_holding_still_misses_and_moving_back_by_the_throw_hits(self):
         ideal = self.game.screen_of(*IDEAL)
         self.start_round()
@@ -64,7 +68,7 @@ class ThrownCursor(WaylandDesktop):
         # A first cut blackens columns 167-170 of its row, a second 169-172.
         self.assertEqual(self.game.surface_pixel(self.shot(), 171, IDEAL[1]), OCHRE,
                          "no second cut on the ideal row")
-        print(f"\nweston: {throws} throw(s) seen; a still hand then missed {misses} of "
+        print(f"\n{self.name}: {throws} throw(s) seen; a still hand then missed {misses} of "
               f"{misses} strokes", file=sys.stderr)
 
         # Moving back by the throw's offset: the next stroke hits.
@@ -74,7 +78,7 @@ class ThrownCursor(WaylandDesktop):
                          "the second cut on the ideal row")
 
 
-class WholeRound(WaylandDesktop):
+class WholeRound(WaylandDesktop, unittest.TestCase):
     def test_a_round_felled_by_moving_back_after_each_throw(self):
         ideal = self.game.screen_of(*IDEAL)
         self.start_round()
@@ -82,21 +86,21 @@ class WholeRound(WaylandDesktop):
         deadline = time.monotonic() + 90
         while time.monotonic() < deadline:
             shot = self.shot()
-            if self.game.falling(shot) or self.game.result_shown(shot):
+            if self.game.result_shown(shot):
                 break
+            # During the fall no cursor is kept, so none is found.
             found = find_kept_cursor(self.game, shot)
             if found and found[0] != ideal:
                 throws += 1
                 self.player.bring_back(IDEAL)
             time.sleep(0.01)
-        wait_for("the result", lambda: self.game.result_shown(self.desktop.screenshot()),
-                 timeout=10)
+        self.assertTrue(self.game.result_shown(self.shot()), "the tree fell")
         # The tree falls at the twelfth cut on one row, which no throw follows.
         self.assertGreaterEqual(throws, 11)
-        print(f"\nweston: round felled; {throws} throws brought back", file=sys.stderr)
+        print(f"\n{self.name}: round felled; {throws} throws brought back", file=sys.stderr)
 
 
-class Ending(WaylandDesktop):
+class Ending(WaylandDesktop, unittest.TestCase):
     def test_right_click_mid_round_ends_the_process(self):
         self.start_round()
         at, exact = self.player.kept_cursor()
@@ -104,6 +108,23 @@ class Ending(WaylandDesktop):
                         "the round starts where the hand is")
         self.desktop.click(3)
         self.assertEqual(self.game.exit_status(timeout=5), 0)
+
+
+class OnGnome:
+    rig = HeadlessMutter
+    name = "mutter"
+
+
+class ThrownCursorOnGnome(OnGnome, ThrownCursor):
+    pass
+
+
+class WholeRoundOnGnome(OnGnome, WholeRound):
+    pass
+
+
+class EndingOnGnome(OnGnome, Ending):
+    pass
 
 
 if __name__ == "__main__":

@@ -13,21 +13,23 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 from desktop import LIGHT_RED, Desktop, Screenshot, TimedOut, wait_for
 
 OUTPUT_W, OUTPUT_H = 1024, 640
+MUTTER_W, MUTTER_H = 1024, 768
 
 
-class WestonUnavailable(Exception):
-    """weston cannot start on this machine at all."""
+class CompositorUnavailable(Exception):
+    """The compositor cannot start on this machine at all."""
 
 
 class NestedWeston(Desktop):
     def __init__(self):
         if shutil.which("weston") is None or shutil.which("Xwayland") is None:
-            raise WestonUnavailable("weston or Xwayland is not installed "
+            raise CompositorUnavailable("weston or Xwayland is not installed "
                                     "(scripts/install-deps installs them)")
         # The outer display is larger than weston's window, so a hand lifted
         # off weston's window can be set down elsewhere.
@@ -46,7 +48,7 @@ class NestedWeston(Desktop):
 
         def xwayland_display():
             if weston.poll() is not None:
-                raise WestonUnavailable(f"weston ended with status {weston.returncode}: "
+                raise CompositorUnavailable(f"weston ended with status {weston.returncode}: "
                                         + self.weston_log()[-600:])
             found = re.search(r"xserver listening on display (:\d+)", self.weston_log())
             return found.group(1) if found else None
@@ -54,7 +56,7 @@ class NestedWeston(Desktop):
         try:
             inner = wait_for("weston's Xwayland display", xwayland_display, timeout=20)
         except TimedOut as e:
-            raise WestonUnavailable(f"{e}: {self.weston_log()[-600:]}")
+            raise CompositorUnavailable(f"{e}: {self.weston_log()[-600:]}")
         self.env = dict(self.outer_env, DISPLAY=inner, XDG_RUNTIME_DIR=runtime)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.inner_display = inner
@@ -117,6 +119,140 @@ class NestedWeston(Desktop):
         self.move_pointer(OUTPUT_W // 2, OUTPUT_H // 2)
 
 
+class HeadlessMutter(Desktop):
+    """GNOME's compositor, mutter, headless with one virtual monitor, and
+    Xwayland for the game. The hand is mutter's remote desktop interface:
+    relative motion and buttons, as a mouse gives them. Rootless Xwayland
+    cannot read the root window, so shots come from the game's window."""
+
+    SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with PyGObject
+
+    def __init__(self):
+        if shutil.which("mutter") is None or shutil.which("dbus-daemon") is None:
+            raise CompositorUnavailable("mutter or dbus-daemon is not installed "
+                                    "(scripts/install-deps installs them)")
+        if subprocess.run([self.SYSTEM_PYTHON, "-c", "from gi.repository import Gio"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+            raise CompositorUnavailable("PyGObject (python3-gi) is not installed")
+        self.processes, self.files = [], []
+        self.tmp = tempfile.TemporaryDirectory(prefix="marutawari-e2e-")
+        runtime = os.path.join(self.tmp.name, "runtime")
+        os.mkdir(runtime, 0o700)
+        bus = os.path.join(runtime, "bus")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime,
+                        DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus)
+        for name in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"):
+            self.env.pop(name, None)
+        self.start(["dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus])
+        wait_for("the session bus", lambda: os.path.exists(bus), timeout=10)
+        self.log_path = os.path.join(self.tmp.name, "mutter.log")
+        log = open(self.log_path, "wb")
+        self.files.append(log)
+        mutter = self.start(["mutter", "--headless", "--wayland", "--virtual-monitor",
+                             f"{MUTTER_W}x{MUTTER_H}", "--wayland-display",
+                             "marutawari-" + str(os.getpid())], stdout=log, stderr=log)
+
+        def x_display():
+            if mutter.poll() is not None:
+                raise CompositorUnavailable(f"mutter ended with status {mutter.returncode}: "
+                                        + self.compositor_log()[-600:])
+            found = re.search(r"Using public X11 display (:\d+)", self.compositor_log())
+            auth = [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth")]
+            return (found.group(1), os.path.join(runtime, auth[0])) if found and auth else None
+
+        try:
+            display, auth = wait_for("mutter's Xwayland display", x_display, timeout=30)
+        except TimedOut as e:
+            raise CompositorUnavailable(f"{e}: {self.compositor_log()[-600:]}")
+        self.display = display
+        self.env.update(DISPLAY=display, XAUTHORITY=auth)
+        wait_for("Xwayland", lambda: self.run(["xwininfo", "-root"], check=False,
+                                              timeout=10).returncode == 0, timeout=30)
+        self._size = (MUTTER_W, MUTTER_H)
+        self.hand = self.start([self.SYSTEM_PYTHON, os.path.join(os.path.dirname(__file__),
+                                                                  "remote_desktop.py")],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.files += [self.hand.stdin, self.hand.stdout]
+        if self.hand.stdout.readline().strip() != b"started":
+            raise CompositorUnavailable("mutter's remote desktop session did not start")
+        old = os.environ.get("XAUTHORITY")
+        os.environ["XAUTHORITY"] = auth  # Xlib reads it when it opens the display
+        try:
+            self.xlib = _Xlib(display)
+        finally:
+            if old is None:
+                os.environ.pop("XAUTHORITY")
+            else:
+                os.environ["XAUTHORITY"] = old
+        self.game_window = None
+
+    def compositor_log(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def close(self):
+        if hasattr(self, "xlib"):
+            self.xlib.close()
+        super().close()
+
+    def run(self, argv, check=True, env=None, timeout=60, **kw):
+        return subprocess.run(argv, env=dict(self.env, **(env or {})), check=check,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                              **kw)
+
+    def tell(self, line):
+        self.hand.stdin.write(line.encode() + b"\n")
+        self.hand.stdin.flush()
+        if self.hand.stdout.readline().strip() != b"ok":
+            raise RuntimeError("mutter's remote desktop session ended")
+
+    # -- the screen: the game's window ----------------------------------------
+    def screenshot(self):
+        if self.game_window is None:
+            out = self.run(["xdotool", "search", "--onlyvisible", "--class", "marutawari"],
+                           check=False).stdout.split()
+            if not out:
+                return Screenshot(0, 0, b"")
+            self.game_window = int(out[-1])
+        info = self.run(["xwininfo", "-id", str(self.game_window)]).stdout.decode()
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        self.window_at = (int(fields["Absolute upper-left X"]),
+                          int(fields["Absolute upper-left Y"]))
+        return self.grab(*self.window_at, int(fields["Width"]), int(fields["Height"]))
+
+    def grab(self, x, y, w, h):
+        if self.game_window is None or not hasattr(self, "window_at"):
+            return self.screenshot()
+        # The window does not move once placed: its corner is known.
+        shot = self.xlib.grab(0, 0, w, h, drawable=self.game_window, at=self.window_at)
+        return shot or Screenshot(0, 0, b"")
+
+    # -- the hand ---------------------------------------------------------------
+    def move_pointer(self, x, y):
+        # Into the corner, where the pointer stops, then out to the point;
+        # over an X window the pointer has arrived once Xwayland has it.
+        self.tell(f"rel {-4 * MUTTER_W} {-4 * MUTTER_H}")
+        self.tell(f"rel {x} {y}")
+        try:
+            wait_for("the pointer's arrival", lambda: self.pointer() == (x, y), timeout=2)
+        except TimedOut:
+            pass
+
+    def move_pointer_by(self, dx, dy):
+        self.tell(f"rel {dx} {dy}")
+
+    def click(self, button=1, repeat=1):
+        code = {1: 272, 2: 274, 3: 273}[button]
+        for _ in range(repeat):
+            self.tell(f"button {code} 1")
+            self.tell(f"button {code} 0")
+
+    def pointer(self):
+        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout.decode()
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+
 class _Xlib:
     """XGetImage on the outer display: a few milliseconds for a window's
     worth of pixels, where a whole-screen capture by a program takes tenths
@@ -130,8 +266,22 @@ class _Xlib:
                     ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
                     ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
+    ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
     def __init__(self, display):
         self.lib = ctypes.CDLL("libX11.so.6")
+        # A window that went away answers with an error, which must not end
+        # the test process as Xlib's default handler would.
+        self.errors = 0
+
+        def on_error(_display, _event):
+            self.errors += 1
+            return 0
+
+        self._on_error = self.ERROR_HANDLER(on_error)
+        self.lib.XSetErrorHandler.argtypes = [self.ERROR_HANDLER]
+        self.lib.XSetErrorHandler(self._on_error)
+        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.lib.XOpenDisplay.restype = ctypes.c_void_p
         self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -144,13 +294,19 @@ class _Xlib:
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.display = self.lib.XOpenDisplay(display.encode())
         if not self.display:
-            raise RuntimeError("cannot open the outer display")
+            raise RuntimeError("cannot open the display " + display)
         self.root = self.lib.XDefaultRootWindow(self.display)
 
-    def grab(self, x, y, w, h):
+    def grab(self, x, y, w, h, drawable=None, at=None):
+        """Pixels (x, y, w, h) of the root window, or of `drawable` shown with
+        its corner at screen point `at`. None when the drawable is gone."""
         z_pixmap, all_planes = 2, 0xFFFFFFFF
-        image_p = self.lib.XGetImage(self.display, self.root, x, y, w, h, all_planes, z_pixmap)
+        image_p = self.lib.XGetImage(self.display, drawable or self.root, x, y, w, h,
+                                     all_planes, z_pixmap)
         if not image_p:
+            self.lib.XSync(self.display, 0)
+            if drawable:
+                return None
             raise RuntimeError("XGetImage failed")
         image = image_p.contents
         assert image.bits_per_pixel == 32, "a 24-bit outer display keeps 32-bit pixels"
@@ -167,6 +323,8 @@ class _Xlib:
         # The image and its pixels were allocated by Xlib: free both.
         self.lib.XFree(ctypes.c_void_p(image.data))
         self.lib.XFree(ctypes.cast(image_p, ctypes.c_void_p))
+        if at is not None:
+            x, y = at
         return _Shot(x, y, w, h, bytes(rgb))
 
     def close(self):
@@ -300,15 +458,26 @@ class Player:
         return LIGHT_RED in self.game.colours_in(shot, 6, 199, 101, 210)
 
     def kept_cursor(self, timeout=2.0):
-        return wait_for("the kept cursor on the screen",
-                        lambda: find_kept_cursor(self.game, self.shot()), timeout=timeout)
+        """Where the overlay shows the kept cursor, once two shots in a row
+        agree: a shot can catch a frame half drawn."""
+        last = [None]
+
+        def steady():
+            found = find_kept_cursor(self.game, self.shot())
+            agreed = found if found and found == last[0] else None
+            last[0] = found
+            return agreed
+
+        return wait_for("the kept cursor on the screen", steady, timeout=timeout, interval=0.01)
 
     def next_throw(self, at, timeout=10.0):
         """Waits, holding still, for a hit: it throws the kept cursor away
         from `at`. Returns where it went."""
         def thrown():
             found = find_kept_cursor(self.game, self.shot())
-            return found[0] if found and found[0] != at else None
+            if not found or found[0] == at:
+                return None
+            return self.kept_cursor()[0]
         return wait_for("a hit that throws the cursor", thrown, timeout=timeout, interval=0.01)
 
     def bring_back(self, target):
