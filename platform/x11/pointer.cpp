@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "pointer_server.h"
@@ -138,6 +139,7 @@ void Pointer::follow_round(std::uint32_t now) {
   }
   if (!wanted) {
     kept_placed_ = false;
+    mark_scale_.reset();
     overlay_.hide();
   }
 }
@@ -184,6 +186,8 @@ void Pointer::release() {
 }
 
 void Pointer::show_mark() {
-  const ScreenScale scale = window_.screen_scale();
-  overlay_.show(cursor_mark(kept_.position(), scale), scale.factor);
+  // Asked once per round: the window stays where it was placed, and a flood
+  // of motion must not cost a round trip to the server each.
+  if (!mark_scale_) mark_scale_ = window_.screen_scale();
+  overlay_.show(cursor_mark(kept_.position(), *mark_scale_), mark_scale_->factor);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "cursor_overlay.h"
 #include "kept_cursor.h"
@@ -62,6 +63,7 @@ class Pointer {
   bool relative_ = false;     // SDL's relative mode holds the real pointer
   bool kept_placed_ = false;  // the kept cursor was put where the game wants it
   bool was_in_play_ = false;
+  std::optional<ScreenScale> mark_scale_;
   std::uint32_t next_grab_try_ = 0;
   KeptCursor kept_;
   RoundWatch round_;
