@@ -30,6 +30,7 @@ void ScriptedPlatform::deliver_due(InputHandlers& handlers) {
 
 void ScriptedPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   ++pumps;
+  pumping_until = deadline;
   if (on_pump) on_pump(handlers);
   // Events before the deadline belong to this wait, those at it or later to
   // the next, as on every real platform.
@@ -43,6 +44,7 @@ void ScriptedPlatform::pump_until(std::uint32_t deadline, InputHandlers& handler
 
 void ScriptedPlatform::pump(InputHandlers& handlers) {
   ++pumps;
+  pumping_until.reset();
   if (on_pump) on_pump(handlers);
   if (events_.empty()) throw ScriptFinished{};
   if (!not_after(events_.front().time, now)) now = events_.front().time;
@@ -57,6 +59,7 @@ PointXY ScriptedPlatform::cursor() {
 void ScriptedPlatform::move_cursor(PointXY screen) {
   cursor_moves.push_back(screen);
   cursor_position = screen;
+  if (on_move_cursor) on_move_cursor(screen);
 }
 
 float ScriptedPlatform::chance() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ class ScriptedPlatform final : public Platform {
   void close_at(std::uint32_t time);
   // Called at every pump with the handlers, before time moves on.
   std::function<void(InputHandlers&)> on_pump;
+  // The deadline of the pump running now; none in the idle pump.
+  std::optional<std::uint32_t> pumping_until;
   // Where the game finds the cursor; by default the last position set.
   std::function<PointXY()> cursor_source;
+  // Called with every position the game moves the cursor to.
+  std::function<void(PointXY)> on_move_cursor;
   PointXY cursor_position{};
   // Numbers chance() returns before the seeded generator takes over.
   std::deque<float> scripted_chances;

@@ -59,11 +59,13 @@ Connection connection_of(SDL_Window* window) {
 }  // namespace
 
 void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
+  pointer_.timed_pump(tick(), deadline);
   presenter_.present(false);
   deliver(&deadline, handlers);
 }
 
 void X11Platform::pump(InputHandlers& handlers) {
+  pointer_.idle_pump(tick());
   presenter_.present(false);
   open_sound();
   deliver(nullptr, handlers);
@@ -160,10 +162,9 @@ void X11Platform::handle(const SDL_Event& e, InputHandlers& handlers) {
         presenter_.present(true);
       }
       break;
-    case SDL_MOUSEMOTION: pointer_.update_shape(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION: pointer_.motion(e.motion); break;
     case SDL_MOUSEBUTTONUP: {
-      const int scale = window_.scale();
-      if (!window_face::over_surface(floor_div(e.button.x, scale), floor_div(e.button.y, scale))) {
+      if (!pointer_.release_over_surface(e.button.x, e.button.y)) {
         break;  // releases over the margin have no meaning
       }
       switch (e.button.button) {

@@ -2,9 +2,31 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <vector>
+
+#include "pointer_server.h"
 #include "window_face.h"
 #include "window_placement.h"
 #include "x11_display.h"
+
+namespace {
+
+std::vector<ScreenRect> desktop_displays() {
+  std::vector<ScreenRect> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  return displays;
+}
+
+// While another client holds the pointer, asking again this often costs one
+// round trip to the server and no wait.
+constexpr std::uint32_t grab_retry_ms = 100;
+
+}  // namespace
 
 Pointer::Pointer(WindowPlacement& window)
     : window_(window),
@@ -16,7 +38,17 @@ Pointer::~Pointer() {
   if (arrow_) SDL_FreeCursor(arrow_);
 }
 
-PointXY Pointer::read() {
+void Pointer::start() {
+  detect_xwayland();
+  kept_.set_desktop(desktop_displays());
+}
+
+void Pointer::detect_xwayland() {
+  xwayland_ = x11::xwayland(window_.window());
+  keep_cursor_ = keep_cursor_ || xwayland_;
+}
+
+PointXY Pointer::real_screen_position() {
   // SDL's global mouse state is a cache that pointer moves injected by other
   // programs do not refresh; the X server's answer is always current.
   PointXY screen{};
@@ -25,12 +57,33 @@ PointXY Pointer::read() {
   } else {
     SDL_GetGlobalMouseState(&screen.x, &screen.y);
   }
-  return window_.screen_scale().to_game(screen);
+  return screen;
+}
+
+PointXY Pointer::read() {
+  const ScreenScale scale = window_.screen_scale();
+  if (keep_cursor_ && round_.in_play()) return scale.to_game(kept_.position());
+  return scale.to_game(real_screen_position());
 }
 
 void Pointer::warp(PointXY game) {
   const PointXY screen = window_.screen_scale().to_screen(game);
+  if (keep_cursor_) {
+    kept_.move_to(screen);
+    kept_placed_ = true;
+    show_mark();
+    return;
+  }
   SDL_WarpMouseGlobal(screen.x, screen.y);
+  // A warp that another client's grab cuts short fails without a word; the
+  // server clamps one past the desktop's edge, which is no failure.
+  kept_.set_desktop(desktop_displays());
+  kept_.move_to(screen);
+  if (real_screen_position() != kept_.position()) {
+    keep_cursor_ = true;
+    kept_placed_ = true;
+    show_mark();
+  }
 }
 
 void Pointer::update_shape(int window_x, int window_y) {
@@ -45,4 +98,96 @@ void Pointer::update_shape() {
   int x = 0, y = 0;
   SDL_GetMouseState(&x, &y);
   update_shape(x, y);
+}
+
+void Pointer::motion(const SDL_MouseMotionEvent& motion) {
+  if (!relative_) {
+    update_shape(motion.x, motion.y);
+    return;
+  }
+  kept_.move_by(motion.xrel, motion.yrel);
+  show_mark();
+}
+
+bool Pointer::release_over_surface(int window_x, int window_y) {
+  if (keep_cursor_ && round_.in_play()) return kept_.over_surface(window_.screen_scale());
+  const int scale = window_.scale();
+  return window_face::over_surface(floor_div(window_x, scale), floor_div(window_y, scale));
+}
+
+void Pointer::idle_pump(std::uint32_t now) {
+  round_.idle_pump();
+  follow_round(now);
+}
+
+void Pointer::timed_pump(std::uint32_t now, std::uint32_t deadline) {
+  round_.timed_pump(now, deadline);
+  follow_round(now);
+}
+
+void Pointer::follow_round(std::uint32_t now) {
+  // Xwayland makes its pointer devices only once the compositor's seat has
+  // a pointer, which can come after the game started: look again whenever
+  // a round starts.
+  if (round_.in_play() && !was_in_play_ && !xwayland_) detect_xwayland();
+  was_in_play_ = round_.in_play();
+  const bool wanted = keep_cursor_ && round_.in_play();
+  if (wanted && !relative_) {
+    enter_relative_mode(now);
+  } else if (!wanted && relative_) {
+    leave_relative_mode();
+  }
+  if (!wanted) {
+    kept_placed_ = false;
+    mark_scale_.reset();
+    overlay_.hide();
+  }
+}
+
+void Pointer::enter_relative_mode(std::uint32_t now) {
+  if (!kept_placed_) {
+    // A round starts where the player's pointer is.
+    kept_.set_desktop(desktop_displays());
+    kept_.move_to(real_screen_position());
+    kept_placed_ = true;
+  }
+  show_mark();
+  // SDL retries a refused grab for seconds; while another client holds the
+  // pointer the kept cursor waits where it is and the game asks again later.
+  if (static_cast<std::int32_t>(now - next_grab_try_) < 0) return;
+  if (x11::pointer_held_elsewhere(window_.window())) {
+    next_grab_try_ = now + grab_retry_ms;
+    return;
+  }
+  // Warping relative mode reads the server's own pointer motion, which the
+  // desktop has already accelerated (Xwayland applies the compositor's
+  // accelerated motion to its locked pointer); raw XInput2 deltas are not.
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+  relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+  if (!relative_) next_grab_try_ = now + grab_retry_ms;
+}
+
+void Pointer::leave_relative_mode() {
+  // SDL puts the pointer where its own copy is when relative mode ends; on
+  // Xwayland that warp, made while the pointer is still hidden and locked,
+  // becomes the compositor's hint of where to show it again.
+  const PointXY client = window_.client_position();
+  SDL_WarpMouseInWindow(window_.window(), kept_.position().x - client.x,
+                        kept_.position().y - client.y);
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  relative_ = false;
+  // SDL warps only a window with the keyboard focus; plain X takes it anyway.
+  if (!xwayland_) SDL_WarpMouseGlobal(kept_.position().x, kept_.position().y);
+  update_shape();
+}
+
+void Pointer::release() {
+  if (relative_) leave_relative_mode();
+}
+
+void Pointer::show_mark() {
+  // Asked once per round: the window stays where it was placed, and a flood
+  // of motion must not cost a round trip to the server each.
+  if (!mark_scale_) mark_scale_ = window_.screen_scale();
+  overlay_.show(cursor_mark(kept_.position(), *mark_scale_), mark_scale_->factor);
 }

@@ -1,18 +1,32 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "cursor_overlay.h"
+#include "kept_cursor.h"
 #include "point_xy.h"
 
 class WindowPlacement;
 struct SDL_Cursor;
+struct SDL_MouseMotionEvent;
 
 // The mouse pointer: where it is and where the game puts it, in game pixels,
 // and its shape (a crosshair over the play surface, an arrow elsewhere).
+//
+// Where a warp does not take (Xwayland, or another client's grab cuts it
+// short) the game keeps the cursor itself while a round is in play: the real
+// pointer is hidden and held by SDL's relative mode, the kept cursor moves by
+// its motion and is drawn over the window, and releases count where it is.
 class Pointer {
  public:
   explicit Pointer(WindowPlacement& window);
   ~Pointer();
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
+
+  // Once the window is shown: whether warps can be trusted on this server.
+  void start();
 
   PointXY read();
   void warp(PointXY game);
@@ -21,8 +35,37 @@ class Pointer {
   // The same for wherever the pointer is now.
   void update_shape();
 
+  // Events and the game's waits, as the event loop sees them.
+  void motion(const SDL_MouseMotionEvent& motion);
+  // Whether a release at (window_x, window_y) lands on the play surface.
+  bool release_over_surface(int window_x, int window_y);
+  void idle_pump(std::uint32_t now);
+  void timed_pump(std::uint32_t now, std::uint32_t deadline);
+  // Before the process ends: the real pointer back where the kept one is.
+  void release();
+
+  CursorOverlay& overlay() { return overlay_; }
+
  private:
+  void detect_xwayland();
+  void follow_round(std::uint32_t now);
+  void enter_relative_mode(std::uint32_t now);
+  void leave_relative_mode();
+  void show_mark();
+  PointXY real_screen_position();
+
   WindowPlacement& window_;
   SDL_Cursor* crosshair_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
+
+  bool xwayland_ = false;
+  bool keep_cursor_ = false;  // warps do not take here: the game keeps the cursor
+  bool relative_ = false;     // SDL's relative mode holds the real pointer
+  bool kept_placed_ = false;  // the kept cursor was put where the game wants it
+  bool was_in_play_ = false;
+  std::optional<ScreenScale> mark_scale_;
+  std::uint32_t next_grab_try_ = 0;
+  KeptCursor kept_;
+  RoundWatch round_;
+  CursorOverlay overlay_;
 };

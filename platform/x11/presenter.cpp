@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "cursor_overlay.h"
 #include "surface.h"
 #include "window_face.h"
 #include "window_placement.h"
@@ -22,7 +23,8 @@ Presenter::~Presenter() {
 }
 
 void Presenter::present(bool force) {
-  if (!force && surface_.version() == presented_version_) return;
+  const bool overlay_changed = overlay_ && overlay_->changed();
+  if (!force && !overlay_changed && surface_.version() == presented_version_) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_.window());
   if (target == nullptr || client_ == nullptr) return;
   presented_version_ = surface_.version();
@@ -31,5 +33,6 @@ void Presenter::present(bool force) {
   const int scale = window_.scale();
   SDL_Rect to{0, 0, window_face::width * scale, window_face::height * scale};
   SDL_BlitScaled(client_, nullptr, target, &to);
+  if (overlay_) overlay_->draw(target);
   SDL_UpdateWindowSurface(window_.window());
 }

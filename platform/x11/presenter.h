@@ -5,6 +5,7 @@
 
 #include "colour.h"
 
+class CursorOverlay;
 class Surface;
 class WindowPlacement;
 struct SDL_Surface;
@@ -22,11 +23,14 @@ class Presenter {
   // Skips the work when nothing was drawn since the last time, unless forced
   // (the window system lost the window's pixels).
   void present(bool force);
+  // Drawn over every presented image; its changes alone present again.
+  void set_overlay(CursorOverlay* overlay) { overlay_ = overlay; }
 
  private:
   const Surface& surface_;
   WindowPlacement& window_;
   std::vector<Colour> client_image_;
   SDL_Surface* client_ = nullptr;  // wraps client_image_
+  CursorOverlay* overlay_ = nullptr;
   std::uint64_t presented_version_ = ~std::uint64_t{0};
 };

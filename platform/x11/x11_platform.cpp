@@ -37,7 +37,9 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   return platform;
 }
 
-X11Platform::X11Platform(const Surface& surface) : presenter_(surface, window_) {}
+X11Platform::X11Platform(const Surface& surface) : presenter_(surface, window_) {
+  presenter_.set_overlay(&pointer_.overlay());
+}
 
 X11Platform::~X11Platform() {
   sound_.reset();
@@ -53,6 +55,7 @@ std::uint32_t X11Platform::tick() {
 
 void X11Platform::show_window() {
   window_.show([this](const SDL_Event& e) { during_placement(e); });
+  pointer_.start();
   presenter_.present(true);
   pointer_.update_shape();
 }
@@ -87,6 +90,7 @@ void X11Platform::seed_chance() {
 void X11Platform::end() {
   // Closing SDL flushes an audio device that writes to a file; nothing of the
   // game runs any more.
+  pointer_.release();
   SDL_Quit();
   std::_Exit(0);
 }

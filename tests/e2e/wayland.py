@@ -1,0 +1,507 @@
+"""A Wayland desktop for end-to-end tests: weston nested in Xvfb, with the
+game reaching it through Xwayland, as most Linux desktops run it today.
+
+The player's hand is the pointer of the outer Xvfb: weston's window there
+turns its motion into Wayland pointer motion, relative motion included, so
+xdotool on the outer display moves the mouse as a hand would. Screens are
+read from the outer display, where weston shows what it composes. Every
+wait is bounded; every process started here ends with the desktop.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+from desktop import LIGHT_RED, Desktop, Screenshot, TimedOut, wait_for
+
+OUTPUT_W, OUTPUT_H = 1024, 640
+MUTTER_W, MUTTER_H = 1024, 768
+
+
+class CompositorUnavailable(Exception):
+    """The compositor cannot start on this machine at all."""
+
+
+class NestedWeston(Desktop):
+    def __init__(self):
+        if shutil.which("weston") is None or shutil.which("Xwayland") is None:
+            raise CompositorUnavailable("weston or Xwayland is not installed "
+                                    "(scripts/install-deps installs them)")
+        # The outer display is larger than weston's window, so a hand lifted
+        # off weston's window can be set down elsewhere.
+        super().__init__(window_manager=False, width=OUTPUT_W + 256, height=OUTPUT_H + 128)
+        self.outer_env = dict(self.env)
+        runtime = os.path.join(self.tmp.name, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.log_path = os.path.join(self.tmp.name, "weston.log")
+        log = open(self.log_path, "wb")
+        self.files.append(log)
+        socket = "marutawari-" + str(os.getpid())
+        weston = self.start(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={OUTPUT_W}",
+             f"--height={OUTPUT_H}", "--xwayland", f"--socket={socket}", "--no-config"],
+            env={"XDG_RUNTIME_DIR": runtime}, stdout=log, stderr=log)
+
+        def xwayland_display():
+            if weston.poll() is not None:
+                raise CompositorUnavailable(f"weston ended with status {weston.returncode}: "
+                                        + self.weston_log()[-600:])
+            found = re.search(r"xserver listening on display (:\d+)", self.weston_log())
+            return found.group(1) if found else None
+
+        try:
+            inner = wait_for("weston's Xwayland display", xwayland_display, timeout=20)
+        except TimedOut as e:
+            raise CompositorUnavailable(f"{e}: {self.weston_log()[-600:]}")
+        self.env = dict(self.outer_env, DISPLAY=inner, XDG_RUNTIME_DIR=runtime)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.inner_display = inner
+        # Xwayland starts on the first X client; wait until it answers.
+        wait_for("Xwayland", lambda: self.run(["xwininfo", "-root"], check=False,
+                                              timeout=10).returncode == 0, timeout=30)
+        self._size = (OUTPUT_W, OUTPUT_H)
+        self.xlib = _Xlib(self.display)
+        # The pointers line up from weston's corner.
+        self.move_pointer(0, 0)
+
+    def close(self):
+        if hasattr(self, "xlib"):
+            self.xlib.close()
+        super().close()
+
+    def weston_log(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def run(self, argv, check=True, env=None, timeout=60, **kw):
+        return subprocess.run(argv, env=dict(self.env, **(env or {})), check=check,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                              **kw)
+
+    def run_outer(self, argv):
+        return subprocess.run(argv, env=self.outer_env, check=True, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=60)
+
+    # -- the screen, as weston shows it -------------------------------------
+    def screenshot(self):
+        return self.xlib.grab(0, 0, OUTPUT_W, OUTPUT_H)
+
+    def grab(self, x, y, w, h):
+        """Part of the screen, fast; pixel (x, y) of the shot is screen (x, y)."""
+        return self.xlib.grab(x, y, w, h)
+
+    # -- the hand -------------------------------------------------------------
+    def move_pointer(self, x, y):
+        self.run_outer(["xdotool", "mousemove", str(x), str(y)])
+
+    def move_pointer_by(self, dx, dy):
+        self.run_outer(["xdotool", "mousemove_relative", "--", str(dx), str(dy)])
+
+    def click(self, button=1, repeat=1):
+        self.run_outer(["xdotool", "click", "--repeat", str(repeat), "--delay", "1",
+                        str(button)])
+
+    def pointer(self):
+        out = self.run_outer(["xdotool", "getmouselocation", "--shell"]).stdout.decode()
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def lift_hand(self):
+        """Lifts the mouse off the desk and sets it down in the middle: the
+        pointer leaves weston's window and comes back without any motion
+        weston would pass on."""
+        self.move_pointer(OUTPUT_W + 128, OUTPUT_H + 64)
+        time.sleep(0.05)
+        self.move_pointer(OUTPUT_W // 2, OUTPUT_H // 2)
+
+
+class HeadlessMutter(Desktop):
+    """GNOME's compositor, mutter, headless with one virtual monitor, and
+    Xwayland for the game. The hand is mutter's remote desktop interface:
+    relative motion and buttons, as a mouse gives them. Rootless Xwayland
+    cannot read the root window, so shots come from the game's window."""
+
+    SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with PyGObject
+
+    def __init__(self):
+        if shutil.which("mutter") is None or shutil.which("dbus-daemon") is None:
+            raise CompositorUnavailable("mutter or dbus-daemon is not installed "
+                                    "(scripts/install-deps installs them)")
+        if subprocess.run([self.SYSTEM_PYTHON, "-c", "from gi.repository import Gio"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+            raise CompositorUnavailable("PyGObject (python3-gi) is not installed")
+        self.processes, self.files = [], []
+        self.tmp = tempfile.TemporaryDirectory(prefix="marutawari-e2e-")
+        runtime = os.path.join(self.tmp.name, "runtime")
+        os.mkdir(runtime, 0o700)
+        bus = os.path.join(runtime, "bus")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime,
+                        DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus)
+        for name in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"):
+            self.env.pop(name, None)
+        self.start(["dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus])
+        wait_for("the session bus", lambda: os.path.exists(bus), timeout=10)
+        self.log_path = os.path.join(self.tmp.name, "mutter.log")
+        log = open(self.log_path, "wb")
+        self.files.append(log)
+        mutter = self.start(["mutter", "--headless", "--wayland", "--virtual-monitor",
+                             f"{MUTTER_W}x{MUTTER_H}", "--wayland-display",
+                             "marutawari-" + str(os.getpid())], stdout=log, stderr=log)
+
+        def x_display():
+            if mutter.poll() is not None:
+                raise CompositorUnavailable(f"mutter ended with status {mutter.returncode}: "
+                                        + self.compositor_log()[-600:])
+            found = re.search(r"Using public X11 display (:\d+)", self.compositor_log())
+            auth = [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth")]
+            return (found.group(1), os.path.join(runtime, auth[0])) if found and auth else None
+
+        try:
+            display, auth = wait_for("mutter's Xwayland display", x_display, timeout=30)
+        except TimedOut as e:
+            raise CompositorUnavailable(f"{e}: {self.compositor_log()[-600:]}")
+        self.display = display
+        self.env.update(DISPLAY=display, XAUTHORITY=auth)
+        wait_for("Xwayland", lambda: self.run(["xwininfo", "-root"], check=False,
+                                              timeout=10).returncode == 0, timeout=30)
+        self._size = (MUTTER_W, MUTTER_H)
+        self.hand = self.start([self.SYSTEM_PYTHON, os.path.join(os.path.dirname(__file__),
+                                                                  "remote_desktop.py")],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.files += [self.hand.stdin, self.hand.stdout]
+        if self.hand.stdout.readline().strip() != b"started":
+            raise CompositorUnavailable("mutter's remote desktop session did not start")
+        old = os.environ.get("XAUTHORITY")
+        os.environ["XAUTHORITY"] = auth  # Xlib reads it when it opens the display
+        try:
+            self.xlib = _Xlib(display)
+        finally:
+            if old is None:
+                os.environ.pop("XAUTHORITY")
+            else:
+                os.environ["XAUTHORITY"] = old
+        self.game_window = None
+
+    def compositor_log(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def close(self):
+        if hasattr(self, "xlib"):
+            self.xlib.close()
+        super().close()
+
+    def run(self, argv, check=True, env=None, timeout=60, **kw):
+        return subprocess.run(argv, env=dict(self.env, **(env or {})), check=check,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                              **kw)
+
+    def tell(self, line):
+        self.hand.stdin.write(line.encode() + b"\n")
+        self.hand.stdin.flush()
+        if self.hand.stdout.readline().strip() != b"ok":
+            raise RuntimeError("mutter's remote desktop session ended")
+
+    # -- the screen: the game's window ----------------------------------------
+    def screenshot(self):
+        if self.game_window is None:
+            out = self.run(["xdotool", "search", "--onlyvisible", "--class", "marutawari"],
+                           check=False).stdout.split()
+            if not out:
+                return Screenshot(0, 0, b"")
+            self.game_window = int(out[-1])
+        info = self.run(["xwininfo", "-id", str(self.game_window)]).stdout.decode()
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        self.window_at = (int(fields["Absolute upper-left X"]),
+                          int(fields["Absolute upper-left Y"]))
+        return self.grab(*self.window_at, int(fields["Width"]), int(fields["Height"]))
+
+    def grab(self, x, y, w, h):
+        if self.game_window is None or not hasattr(self, "window_at"):
+            return self.screenshot()
+        # The window does not move once placed: its corner is known.
+        shot = self.xlib.grab(0, 0, w, h, drawable=self.game_window, at=self.window_at)
+        return shot or Screenshot(0, 0, b"")
+
+    # -- the hand ---------------------------------------------------------------
+    def move_pointer(self, x, y):
+        # Into the corner, where the pointer stops, then out to the point;
+        # over an X window the pointer has arrived once Xwayland has it.
+        self.tell(f"rel {-4 * MUTTER_W} {-4 * MUTTER_H}")
+        self.tell(f"rel {x} {y}")
+        try:
+            wait_for("the pointer's arrival", lambda: self.pointer() == (x, y), timeout=2)
+        except TimedOut:
+            pass
+
+    def move_pointer_by(self, dx, dy):
+        self.tell(f"rel {dx} {dy}")
+
+    def click(self, button=1, repeat=1):
+        code = {1: 272, 2: 274, 3: 273}[button]
+        for _ in range(repeat):
+            self.tell(f"button {code} 1")
+            self.tell(f"button {code} 0")
+
+    def pointer(self):
+        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout.decode()
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+
+class _Xlib:
+    """XGetImage on the outer display: a few milliseconds for a window's
+    worth of pixels, where a whole-screen capture by a program takes tenths
+    of a second on a loaded machine."""
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                    ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+    ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL("libX11.so.6")
+        # A window that went away answers with an error, which must not end
+        # the test process as Xlib's default handler would.
+        self.errors = 0
+
+        def on_error(_display, _event):
+            self.errors += 1
+            return 0
+
+        self._on_error = self.ERROR_HANDLER(on_error)
+        self.lib.XSetErrorHandler.argtypes = [self.ERROR_HANDLER]
+        self.lib.XSetErrorHandler(self._on_error)
+        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XGetImage.restype = ctypes.POINTER(self.XImage)
+        self.lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                       ctypes.c_ulong, ctypes.c_int]
+        self.lib.XFree.argtypes = [ctypes.c_void_p]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.lib.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open the display " + display)
+        self.root = self.lib.XDefaultRootWindow(self.display)
+
+    def grab(self, x, y, w, h, drawable=None, at=None):
+        """Pixels (x, y, w, h) of the root window, or of `drawable` shown with
+        its corner at screen point `at`. None when the drawable is gone."""
+        z_pixmap, all_planes = 2, 0xFFFFFFFF
+        image_p = self.lib.XGetImage(self.display, drawable or self.root, x, y, w, h,
+                                     all_planes, z_pixmap)
+        if not image_p:
+            self.lib.XSync(self.display, 0)
+            if drawable:
+                return None
+            raise RuntimeError("XGetImage failed")
+        image = image_p.contents
+        assert image.bits_per_pixel == 32, "a 24-bit outer display keeps 32-bit pixels"
+        raw = ctypes.string_at(image.data, image.bytes_per_line * h)
+        stride = image.bytes_per_line
+        rgb = bytearray(w * h * 3)
+        for row in range(h):
+            line = raw[row * stride:row * stride + 4 * w]
+            out = rgb[row * w * 3:(row + 1) * w * 3]
+            out[0::3] = line[2::4]
+            out[1::3] = line[1::4]
+            out[2::3] = line[0::4]
+            rgb[row * w * 3:(row + 1) * w * 3] = out
+        # The image and its pixels were allocated by Xlib: free both.
+        self.lib.XFree(ctypes.c_void_p(image.data))
+        self.lib.XFree(ctypes.cast(image_p, ctypes.c_void_p))
+        if at is not None:
+            x, y = at
+        return _Shot(x, y, w, h, bytes(rgb))
+
+    def close(self):
+        if self.display:
+            self.lib.XCloseDisplay(self.display)
+            self.display = None
+
+
+class _Shot(Screenshot):
+    """A screenshot of part of the screen, read in screen coordinates."""
+
+    def __init__(self, x, y, w, h, rgb):
+        super().__init__(w, h, rgb)
+        self.x, self.y = x, y
+
+    def pixel(self, x, y):
+        x -= self.x
+        y -= self.y
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+
+# -- the kept cursor, as the player sees it over the window ----------------
+OVERLAY_INK = (255, 0, 255)
+LABEL_INK = (255, 255, 255)
+DIGITS = ((7, 5, 5, 5, 7), (2, 6, 2, 2, 7), (7, 1, 7, 4, 7), (7, 1, 7, 1, 7), (5, 5, 7, 1, 1),
+          (7, 4, 7, 1, 7), (7, 4, 7, 5, 7), (7, 1, 1, 1, 1), (7, 5, 7, 5, 7), (7, 5, 7, 1, 7))
+
+
+def find_kept_cursor(game, shot):
+    """Where the overlay shows the kept cursor, in screen pixels (scale 1):
+    the crosshair's centre, or, from an arrow on the surface's edge, its tip
+    plus the distance printed behind it along its direction. None when no
+    overlay is drawn."""
+    cx, cy = game.client
+    ink = [(x, y) for y in range(cy, cy + 232) for x in range(cx, cx + 276)
+           if shot.pixel(x, y) == OVERLAY_INK]
+    if not ink:
+        return None
+    mx = sum(x for x, _ in ink) / len(ink)
+    my = sum(y for _, y in ink) / len(ink)
+    centre = (round(mx), round(my))
+    if all(x == centre[0] or y == centre[1] for x, y in ink):
+        return centre, True
+    tip = max(ink, key=lambda p: (p[0] - mx) ** 2 + (p[1] - my) ** 2)
+    left, top = game.origin
+    right, bottom = left + 255, top + 211
+    # On an edge (not a corner) the arrow points straight out of it.
+    on_x_edge = tip[0] <= left or tip[0] >= right
+    on_y_edge = tip[1] <= top or tip[1] >= bottom
+    if on_x_edge and not on_y_edge:
+        tx, ty = (1.0 if tip[0] >= right else -1.0), 0.0
+    elif on_y_edge and not on_x_edge:
+        tx, ty = 0.0, (1.0 if tip[1] >= bottom else -1.0)
+    else:
+        dx, dy = tip[0] - mx, tip[1] - my
+        length = (dx * dx + dy * dy) ** 0.5
+        tx, ty = dx / length, dy / length
+    tip = (min(max(tip[0], left), right), min(max(tip[1], top), bottom))
+    distance = read_label(shot, (tip[0] - tx * 20, tip[1] - ty * 20))
+    if distance is None:
+        return None
+    return (round(tip[0] + tx * distance), round(tip[1] + ty * distance)), False
+
+
+def read_label(shot, centre):
+    """The number in white on black the overlay prints about `centre`."""
+    # Longest first: a shorter number fits inside a longer one's box.
+    for digits in (3, 2, 1):
+        w, h = digits * 4 - 1, 5
+        for oy in range(-3, 4):
+            for ox in range(-3, 4):
+                x0 = round(centre[0]) - w // 2 + ox
+                y0 = round(centre[1]) - h // 2 + oy
+                value = _decode(shot, x0, y0, digits)
+                if value is not None:
+                    return value
+    return None
+
+
+def _decode(shot, x0, y0, digits):
+    w = digits * 4 - 1
+    for x in range(x0 - 1, x0 + w + 1):
+        if shot.pixel(x, y0 - 1) != (0, 0, 0) or shot.pixel(x, y0 + 5) != (0, 0, 0):
+            return None
+    for y in range(y0, y0 + 5):
+        if shot.pixel(x0 - 1, y) != (0, 0, 0) or shot.pixel(x0 + w, y) != (0, 0, 0):
+            return None
+    value = 0
+    for d in range(digits):
+        rows = []
+        for row in range(5):
+            bits = 0
+            for col in range(3):
+                c = shot.pixel(x0 + d * 4 + col, y0 + row)
+                if c == LABEL_INK:
+                    bits |= 4 >> col
+                elif c != (0, 0, 0):
+                    return None
+            rows.append(bits)
+        if tuple(rows) not in DIGITS:
+            return None
+        value = value * 10 + DIGITS.index(tuple(rows))
+    return value
+
+
+def on_trunk(game, screen):
+    x, y = screen[0] - game.origin[0], screen[1] - game.origin[1]
+    return 166 < x < 199 and 21 < y < 195
+
+
+class Player:
+    """A player who watches the window and moves the mouse by what they see.
+    The desktop gives grab(x, y, w, h), move_pointer_by(dx, dy) and, where
+    the hand can run off the desk, lift_hand()."""
+
+    # A real mouse reports motion in small steps; a step of SDL's warping
+    # relative mode must stay inside the window to count in full.
+    STEP = 50
+
+    def __init__(self, desktop, game):
+        self.desktop, self.game = desktop, game
+
+    def shot(self):
+        cx, cy = self.game.client
+        return self.desktop.grab(cx, cy, 276, 232)
+
+    def follow_through_shown(self, shot):
+        return LIGHT_RED in self.game.colours_in(shot, 6, 199, 101, 210)
+
+    def kept_cursor(self, timeout=2.0):
+        """Where the overlay shows the kept cursor, once two shots in a row
+        agree: a shot can catch a frame half drawn."""
+        last = [None]
+
+        def steady():
+            found = find_kept_cursor(self.game, self.shot())
+            agreed = found if found and found == last[0] else None
+            last[0] = found
+            return agreed
+
+        return wait_for("the kept cursor on the screen", steady, timeout=timeout, interval=0.01)
+
+    def next_throw(self, at, timeout=10.0):
+        """Waits, holding still, for a hit: it throws the kept cursor away
+        from `at`. Returns where it went."""
+        def thrown():
+            found = find_kept_cursor(self.game, self.shot())
+            if not found or found[0] == at:
+                return None
+            return self.kept_cursor()[0]
+        return wait_for("a hit that throws the cursor", thrown, timeout=timeout, interval=0.01)
+
+    def bring_back(self, target):
+        """Moves the hand by the kept cursor's offset from surface point
+        `target`, as a player who sees where it was thrown; True once the
+        crosshair stands exactly there."""
+        goal = self.game.screen_of(*target)
+        for _ in range(4):
+            at, exact = self.kept_cursor()
+            if exact and at == goal:
+                return True
+            if hasattr(self.desktop, "lift_hand"):
+                self.desktop.lift_hand()
+            dx, dy = goal[0] - at[0], goal[1] - at[1]
+            steps = max(1, (max(abs(dx), abs(dy)) + self.STEP - 1) // self.STEP)
+            done_x = done_y = 0
+            for i in range(1, steps + 1):
+                sx, sy = dx * i // steps - done_x, dy * i // steps - done_y
+                self.desktop.move_pointer_by(sx, sy)
+                done_x, done_y = done_x + sx, done_y + sy
+            try:
+                wait_for("the kept cursor to follow the hand",
+                         lambda: (lambda f: f and f[0] != at)(
+                             find_kept_cursor(self.game, self.shot())), timeout=1.0)
+            except TimedOut:
+                pass
+        return False
