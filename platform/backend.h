@@ -10,6 +10,10 @@ class Surface;
 // What each backend gives the composition root. The game itself only ever
 // sees the Platform interface.
 
+// Makes the process fit to run however it was started, before anything else
+// (such as the font lookup or the window system) opens a file.
+void prepare_process();
+
 // Opens the window system and the game's window (not shown yet). Null, with a
 // sentence for the user in `error`, when that cannot be done.
 std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error);

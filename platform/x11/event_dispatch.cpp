@@ -52,7 +52,6 @@ void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
 
 void X11Platform::pump(InputHandlers& handlers) {
   presenter_.present(false);
-  open_sound();
   SDL_Event e;
   if (SDL_WaitEvent(&e)) handle(e, handlers);
   while (SDL_PollEvent(&e)) handle(e, handlers);

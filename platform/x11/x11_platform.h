@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chance.h"
 #include "platform.h"
@@ -29,6 +30,8 @@ class X11Platform final : public Platform {
   void pump(InputHandlers& handlers) override;
   PointXY cursor() override { return pointer_.read(); }
   void move_cursor(PointXY screen) override { pointer_.warp(screen); }
+  void prepare_sounds(const std::vector<std::string>& files) override;
+  void release_sounds() override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
   void seed_chance() override;
@@ -38,7 +41,6 @@ class X11Platform final : public Platform {
  private:
   explicit X11Platform(const Surface& surface);
   void handle(const SDL_Event& event, InputHandlers& handlers);
-  void open_sound();
 
   WindowPlacement window_;
   Pointer pointer_{window_};
