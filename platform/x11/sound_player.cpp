@@ -54,8 +54,9 @@ struct SoundState {
   std::atomic<std::uint64_t> request{0};     // (sequence << 8) | sound index
   std::atomic<bool> sounding{false};
 
+  std::atomic<std::uint64_t> taken{0};  // the last request the callback took up
+
   // Touched only by the audio callback (and before a device opens).
-  std::uint64_t taken = 0;
   const Sound* current = nullptr;
   std::size_t position = 0;
 };
@@ -69,8 +70,8 @@ using Shared = SoundState;
 void SDLCALL fill(void* user, Uint8* out, int length) {
   auto& s = *static_cast<Shared*>(user);
   const std::uint64_t r = s.request.load(std::memory_order_acquire);
-  if (r != s.taken) {
-    s.taken = r;
+  if (r != s.taken.load(std::memory_order_relaxed)) {
+    s.taken.store(r, std::memory_order_release);
     s.current = &s.sounds[r & 0xFF];
     s.position = 0;
   }
@@ -106,7 +107,10 @@ void open_device(std::shared_ptr<Shared> shared) {
       want.samples = 512;
       want.callback = fill;
       want.userdata = &s;
-      s.current = nullptr;  // no callback runs while no device is open
+      // No callback runs while no device is open: a request left from the
+      // last round is dropped.
+      s.current = nullptr;
+      s.taken.store(s.request.load());
       id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     }
     bool keep = false;
@@ -131,8 +135,10 @@ void close_device(Shared& s, std::unique_lock<std::mutex>& lock) {
   // Let the last sound (the felling hit) play out, unless a new round wants
   // the device again first.
   const auto until = Clock::now() + play_out_limit;
-  while (!s.wanted && !s.stop && s.sounding.load(std::memory_order_acquire) &&
-         Clock::now() < until) {
+  const auto playing = [&] {
+    return s.request.load() != s.taken.load() || s.sounding.load(std::memory_order_acquire);
+  };
+  while (!s.wanted && !s.stop && playing() && Clock::now() < until) {
     s.changed.wait_for(lock, std::chrono::milliseconds(20));
   }
   if (s.wanted || s.stop) return;
