@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "short_lines.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

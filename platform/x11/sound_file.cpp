@@ -21,7 +21,7 @@ std::optional<std::vector<std::uint8_t>> read_regular_file(const std::string& pa
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::nullopt;  // missing: silent, as without sounds
   std::optional<std::vector<std::uint8_t>> bytes;
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     refuse(path, "is not a regular file");
   } else if (static_cast<std::size_t>(st.st_size) > sound_format::max_file_bytes) {
@@ -52,16 +52,15 @@ std::optional<std::vector<std::uint8_t>> load_sound_file(const std::string& path
   SDL_RWops* in = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
   if (SDL_LoadWAV_RW(in, 1, &spec, &buffer, &length) == nullptr) return std::nullopt;
 
-  const auto source_rate = static_cast<double>(spec.freq) * spec.channels *
-                           (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  const auto source_rate =
+      static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
   std::optional<std::vector<std::uint8_t>> samples;
   if (source_rate <= 0 || length / source_rate > sound_format::max_seconds) {
     refuse(path, "is longer than a minute");
   } else {
     SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                         AUDIO_S16SYS, sound_format::channels,
-                                         sound_format::frequency);
+    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                         sound_format::channels, sound_format::frequency);
     if (needed == 0) {
       samples.emplace(buffer, buffer + length);
     } else if (needed > 0) {

@@ -37,12 +37,12 @@ struct SoundState {
   std::condition_variable changed;
   bool wanted = false;  // between prepare and release
   bool stop = false;
-  bool busy = false;             // the worker is reading a file or in an audio call
-  bool opening = false;          // an opener thread is inside SDL
-  bool given_up = false;         // this round's device did not open in time
-  bool unavailable = false;      // no audio system or no device: silence for good
-  bool said_no_answer = false;   // the give-up line is printed once
-  bool audio_started = false;    // SDL's audio subsystem, started once
+  bool busy = false;            // the worker is reading a file or in an audio call
+  bool opening = false;         // an opener thread is inside SDL
+  bool given_up = false;        // this round's device did not open in time
+  bool unavailable = false;     // no audio system or no device: silence for good
+  bool said_no_answer = false;  // the give-up line is printed once
+  bool audio_started = false;   // SDL's audio subsystem, started once
   std::array<Sound, 4> sounds;
   std::size_t sound_count = 0;
 
@@ -88,7 +88,9 @@ void SDLCALL fill(void* user, Uint8* out, int length) {
 
 // Starts the audio system if needed and opens the device. It may take as long
 // as a sound server makes it, so it runs on a thread nobody waits for.
-void open_device(std::shared_ptr<Shared> shared) {
+// The thread keeps its own copy of `shared`, so the state outlives a player
+// that stopped waiting for it.
+void open_device(const std::shared_ptr<Shared>& shared) {
   Shared& s = *shared;
   SDL_AudioDeviceID id = 0;
   {
@@ -197,9 +199,13 @@ void run_worker(const std::shared_ptr<Shared>& shared) {
         s.given_up = true;
         if (!s.said_no_answer) {
           s.said_no_answer = true;
+          s.busy = true;
+          lock.unlock();  // standard error may be a pipe nobody reads
           std::fprintf(stderr,
                        "marutawari: the sound device did not open within 3 s; the round plays "
                        "in silence\n");
+          lock.lock();
+          s.busy = false;
         }
       }
     }
