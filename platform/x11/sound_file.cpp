@@ -46,21 +46,22 @@ std::optional<std::vector<std::uint8_t>> read_regular_file(const std::string& pa
 std::optional<std::vector<std::uint8_t>> load_sound_file(const std::string& path) {
   const auto file = read_regular_file(path);
   if (!file || file->empty()) return std::nullopt;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* in = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
-  if (SDL_LoadWAV_RW(in, 1, &spec, &buffer, &length) == nullptr) return std::nullopt;
+  if (SDL_LoadWAV_RW(in, 1, &source, &buffer, &length) == nullptr) return std::nullopt;
 
   const auto source_rate =
-      static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+      static_cast<double>(source.freq) * source.channels * (SDL_AUDIO_BITSIZE(source.format) / 8);
   std::optional<std::vector<std::uint8_t>> samples;
   if (source_rate <= 0 || length / source_rate > sound_format::max_seconds) {
     refuse(path, "is longer than a minute");
   } else {
     SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                         sound_format::channels, sound_format::frequency);
+    const int needed =
+        SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,
+                          sound_format::channels, sound_format::frequency);
     if (needed == 0) {
       samples.emplace(buffer, buffer + length);
     } else if (needed > 0) {
