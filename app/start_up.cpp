@@ -20,6 +20,7 @@ std::unique_ptr<Font> load_font(std::string& problem) {
 }  // namespace
 
 bool start_up(const Surface& surface, Started& started) {
+  prepare_process();
   end_on_termination_signals();
   // The game takes no text input. In the C locale Xlib's input method skips
   // loading its Compose tables, which otherwise cost a quarter of start-up.

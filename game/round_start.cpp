@@ -1,10 +1,14 @@
 #include "game.h"
+#include "sound_files.h"
 #include "surface.h"
 #include "text_placement.h"
 #include "texts.h"
 
 void Game::game_start() {
   rec_.scene = Scene::play;
+  // Readied while the round is drawn and the first swing runs.
+  platform_.prepare_sounds(
+      {program_file(platform_, sound_files::hit), program_file(platform_, sound_files::miss)});
   surface_.clear();
 
   // The woodcutter: head, body, shoulders and legs.

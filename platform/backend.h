@@ -10,6 +10,10 @@ class Surface;
 // What each backend gives the composition root. The game itself only ever
 // sees the Platform interface.
 
+// Makes the process fit to run however it was started, before anything else
+// (such as the font lookup or the window system) opens a file.
+void prepare_process();
+
 // Makes the usual requests to end a program (SIGTERM, SIGINT, SIGHUP or
 // what the system has instead) end the game at once with status 0, at any
 // moment from here on.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "point_xy.h"
 #include "screen_origin.h"
@@ -48,10 +49,20 @@ class Platform {
   virtual PointXY cursor() = 0;
   virtual void move_cursor(PointXY screen) = 0;
 
-  // Starts playing a WAV file and returns at once, cutting off any sound
-  // still playing. A missing or unreadable file plays nothing.
+  // A round begins: until release_sounds() the game may play `files` (WAV
+  // files). Returns at once; the platform reads them and readies its audio
+  // device away from the game, which plays in silence until that is done.
+  // A platform whose sound costs nothing while idle may ignore both calls.
+  virtual void prepare_sounds(const std::vector<std::string>& files) { (void)files; }
+  // The round is over: nothing sounds until the next prepare_sounds(), so the
+  // device can close once the last sound has played out.
+  virtual void release_sounds() {}
+  // Starts playing a prepared WAV file and returns at once, cutting off any
+  // sound still playing. Never waits on a file or a device: a file that is
+  // missing, unreadable or not ready yet plays nothing.
   virtual void play_sound(const std::string& path) = 0;
-  // The directory of the running executable, without a trailing separator.
+  // The directory of the running executable, without a trailing separator;
+  // empty when it cannot be found.
   virtual std::string program_directory() = 0;
 
   virtual void seed_chance() = 0;
@@ -62,5 +73,7 @@ class Platform {
   [[noreturn]] virtual void end() = 0;
 };
 
-// Joins the program directory and a file name with the platform's separator.
+// Joins the program directory and a file name with the platform's separator;
+// empty, so nothing is read from the working directory, when the program
+// directory is unknown.
 std::string program_file(Platform& platform, std::string_view file_name);

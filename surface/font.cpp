@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -95,6 +96,13 @@ std::string Font::layout_problem() {
     return "the font's 9-point characters are " + std::to_string(half) + " and " +
            std::to_string(full) + " px wide with a " + std::to_string(height) +
            " px line, where 6, 12 and 12 are needed";
+  }
+  // A face with the right names and metrics can still draw nothing.
+  for (const char32_t c : {U'A', U'丸', U'あ'}) {
+    const std::vector<std::uint8_t>& bits = glyph(c, line, false).bits;
+    if (std::find(bits.begin(), bits.end(), 1) == bits.end()) {
+      return "the font's glyphs are empty: its characters would draw no ink";
+    }
   }
   return {};
 }

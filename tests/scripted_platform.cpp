@@ -51,6 +51,12 @@ void ScriptedPlatform::pump(InputHandlers& handlers) {
   deliver_due(handlers);
 }
 
+void ScriptedPlatform::prepare_sounds(const std::vector<std::string>& files) {
+  std::string call = "prepare";
+  for (const std::string& f : files) call += " " + f;
+  sound_calls.push_back(call);
+}
+
 PointXY ScriptedPlatform::cursor() {
   cursor_reads.push_back(now);
   return cursor_source ? cursor_source() : cursor_position;

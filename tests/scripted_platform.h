@@ -39,6 +39,7 @@ class ScriptedPlatform final : public Platform {
   std::deque<float> scripted_chances;
   WindowMetrics metrics{};
   std::uint32_t now = 1000;
+  std::string directory = "/opt/game";  // empty: the program's directory is unknown
 
   // Record.
   int pumps = 0;
@@ -46,6 +47,8 @@ class ScriptedPlatform final : public Platform {
   std::vector<std::uint32_t> cursor_reads;  // tick of every cursor read
   std::vector<PointXY> cursor_moves;
   std::vector<std::string> sounds;
+  // Every sound call in order: "prepare FILE FILE...", "release", "play FILE".
+  std::vector<std::string> sound_calls;
 
   std::uint32_t tick() override { return now; }
   void show_window() override { shown = true; }
@@ -54,8 +57,13 @@ class ScriptedPlatform final : public Platform {
   void pump(InputHandlers& handlers) override;
   PointXY cursor() override;
   void move_cursor(PointXY screen) override;
-  void play_sound(const std::string& path) override { sounds.push_back(path); }
-  std::string program_directory() override { return "/opt/game"; }
+  void prepare_sounds(const std::vector<std::string>& files) override;
+  void release_sounds() override { sound_calls.emplace_back("release"); }
+  void play_sound(const std::string& path) override {
+    sounds.push_back(path);
+    sound_calls.push_back("play " + path);
+  }
+  std::string program_directory() override { return directory; }
   void seed_chance() override { chance_.seed(12345); }
   float chance() override;
   [[noreturn]] void end() override { throw ProcessEnded{}; }

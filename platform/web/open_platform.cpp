@@ -4,6 +4,9 @@
 #include "page_bridge.h"
 #include "web_platform.h"
 
+// A page is started by the browser, with nothing of a process to put right.
+void prepare_process() {}
+
 std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
   if (!page_bridge::can_draw()) {
     error = "this browser cannot draw the game: it offers no 2D canvas";

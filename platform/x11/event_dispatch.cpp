@@ -67,7 +67,6 @@ void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
 void X11Platform::pump(InputHandlers& handlers) {
   pointer_.idle_pump(tick());
   presenter_.present(false);
-  open_sound();
   deliver(nullptr, handlers);
 }
 

@@ -2,69 +2,281 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "sound_file.h"
 
 namespace {
-// The game's own sounds are made in this format, so a device that takes it
-// plays their samples unchanged.
-constexpr int sound_frequency = 22050;
-constexpr std::uint8_t sound_channels = 1;
+
+using Clock = std::chrono::steady_clock;
+// A device that has not opened by then is given up on for the round.
+constexpr auto open_limit = std::chrono::seconds(3);
+// The longest the last sound of a round may keep the device open.
+constexpr auto play_out_limit = std::chrono::seconds(2);
+
+struct Sound {
+  std::string path;
+  bool tried = false;  // read once per process; a refusal is said once
+  std::vector<std::uint8_t> bytes;
+  std::atomic<bool> ready{false};  // bytes are complete and never change again
+};
+
 }  // namespace
 
-SoundPlayer::SoundPlayer() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec want{};
-  want.freq = sound_frequency;
-  want.format = AUDIO_S16SYS;
-  want.channels = sound_channels;
-  want.samples = 512;
-  SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) return;  // no device: the game plays in silence
-  frequency_ = have.freq;
-  format_ = have.format;
-  channels_ = have.channels;
-  SDL_PauseAudioDevice(device_, 0);
+struct SoundState {
+  std::mutex mutex;  // guards what follows up to the atomics
+  std::condition_variable changed;
+  bool wanted = false;  // between prepare and release
+  bool stop = false;
+  bool busy = false;            // the worker is reading a file or in an audio call
+  bool opening = false;         // an opener thread is inside SDL
+  bool given_up = false;        // this round's device did not open in time
+  bool unavailable = false;     // no audio system or no device: silence for good
+  bool said_no_answer = false;  // the give-up line is printed once
+  bool audio_started = false;   // SDL's audio subsystem, started once
+  std::array<Sound, 4> sounds;
+  std::size_t sound_count = 0;
+
+  // Held around every SDL audio call, so the process end can tell whether
+  // shutting SDL down is safe.
+  std::mutex sdl;
+
+  std::atomic<SDL_AudioDeviceID> device{0};  // open and playing
+  std::atomic<std::uint64_t> request{0};     // (sequence << 8) | sound index
+  std::atomic<bool> sounding{false};
+
+  std::atomic<std::uint64_t> taken{0};  // the last request the callback took up
+
+  // Touched only by the audio callback (and before a device opens).
+  const Sound* current = nullptr;
+  std::size_t position = 0;
+};
+
+namespace {
+
+using Shared = SoundState;
+
+// Fills the device's buffer straight from the decoded samples: a stroke only
+// names the sound, so no stroke copies or queues a buffer.
+void SDLCALL fill(void* user, Uint8* out, int length) {
+  auto& s = *static_cast<Shared*>(user);
+  const std::uint64_t r = s.request.load(std::memory_order_acquire);
+  if (r != s.taken.load(std::memory_order_relaxed)) {
+    s.taken.store(r, std::memory_order_release);
+    s.current = &s.sounds[r & 0xFF];
+    s.position = 0;
+  }
+  std::size_t n = 0;
+  if (s.current != nullptr) {
+    n = std::min(static_cast<std::size_t>(length), s.current->bytes.size() - s.position);
+    std::memcpy(out, s.current->bytes.data() + s.position, n);
+    s.position += n;
+    if (s.position >= s.current->bytes.size()) s.current = nullptr;
+  }
+  std::memset(out + n, 0, static_cast<std::size_t>(length) - n);
+  s.sounding.store(s.current != nullptr, std::memory_order_release);
 }
 
-SoundPlayer::~SoundPlayer() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-}
-
-const std::vector<std::uint8_t>* SoundPlayer::samples_of(const std::string& path) {
-  if (auto it = decoded_.find(path); it != decoded_.end()) return &it->second;
-  SDL_AudioSpec format{};
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) return nullptr;
-
-  SDL_AudioCVT cvt{};
-  const int needed = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, format_,
-                                       channels_, frequency_);
-  std::vector<std::uint8_t> samples;
-  if (needed == 0) {
-    samples.assign(buffer, buffer + length);
-  } else if (needed > 0) {
-    samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(samples.data(), buffer, length);
-    cvt.buf = samples.data();
-    cvt.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&cvt) == 0) {
-      samples.resize(static_cast<std::size_t>(cvt.len_cvt));
-    } else {
-      samples.clear();
+// Starts the audio system if needed and opens the device. It may take as long
+// as a sound server makes it, so it runs on a thread nobody waits for.
+// The thread keeps its own copy of `shared`, so the state outlives a player
+// that stopped waiting for it.
+void open_device(const std::shared_ptr<Shared>& shared) {
+  Shared& s = *shared;
+  SDL_AudioDeviceID id = 0;
+  {
+    const std::lock_guard sdl(s.sdl);
+    bool started = false;
+    {
+      const std::lock_guard lock(s.mutex);
+      started = s.audio_started;
+    }
+    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) started = true;
+    if (started) {
+      SDL_AudioSpec want{};
+      want.freq = sound_format::frequency;
+      want.format = AUDIO_S16SYS;
+      want.channels = sound_format::channels;
+      want.samples = 512;
+      want.callback = fill;
+      want.userdata = &s;
+      // No callback runs while no device is open: a request left from the
+      // last round is dropped.
+      s.current = nullptr;
+      s.taken.store(s.request.load());
+      id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    }
+    bool keep = false;
+    {
+      const std::lock_guard lock(s.mutex);
+      s.audio_started = started;
+      s.opening = false;
+      if (id == 0) s.unavailable = true;  // the game plays in silence
+      keep = id != 0 && s.wanted && !s.given_up && !s.stop;
+      if (keep) s.device.store(id, std::memory_order_release);
+    }
+    if (keep) {
+      SDL_PauseAudioDevice(id, 0);
+    } else if (id != 0) {
+      SDL_CloseAudioDevice(id);  // it came too late or is no longer wanted
     }
   }
-  SDL_FreeWAV(buffer);
-  if (samples.empty()) return nullptr;
-  // Only files that decoded are kept; a missing one is looked for again next time.
-  return &decoded_.emplace(path, std::move(samples)).first->second;
+  s.changed.notify_all();
+}
+
+void close_device(Shared& s, std::unique_lock<std::mutex>& lock) {
+  // Let the last sound (the felling hit) play out, unless a new round wants
+  // the device again first.
+  const auto until = Clock::now() + play_out_limit;
+  const auto playing = [&] {
+    return s.request.load() != s.taken.load() || s.sounding.load(std::memory_order_acquire);
+  };
+  while (!s.wanted && !s.stop && playing() && Clock::now() < until) {
+    s.changed.wait_for(lock, std::chrono::milliseconds(20));
+  }
+  if (s.wanted || s.stop) return;
+  const SDL_AudioDeviceID id = s.device.exchange(0);
+  s.busy = true;
+  lock.unlock();
+  {
+    const std::lock_guard sdl(s.sdl);
+    SDL_CloseAudioDevice(id);
+  }
+  lock.lock();
+  s.busy = false;
+}
+
+void run_worker(const std::shared_ptr<Shared>& shared) {
+  Shared& s = *shared;
+  std::unique_lock lock(s.mutex);
+  const auto needs_reading = [&] {
+    return std::any_of(s.sounds.begin(), s.sounds.begin() + static_cast<long>(s.sound_count),
+                       [](const Sound& sound) { return !sound.tried; });
+  };
+  const auto needs_opening = [&] {
+    return s.wanted && s.device.load() == 0 && !s.opening && !s.given_up && !s.unavailable;
+  };
+  const auto needs_closing = [&] { return !s.wanted && s.device.load() != 0; };
+  for (;;) {
+    s.changed.wait(lock, [&] {
+      return s.stop || (s.wanted && needs_reading()) || needs_opening() || needs_closing();
+    });
+    if (s.stop) return;
+    std::optional<Clock::time_point> deadline;
+    if (needs_opening()) {
+      s.opening = true;
+      std::thread(open_device, shared).detach();
+      deadline = Clock::now() + open_limit;
+    }
+    // The files are read while the device opens.
+    for (std::size_t i = 0; i < s.sound_count; ++i) {
+      Sound& sound = s.sounds[i];
+      if (sound.tried) continue;
+      sound.tried = true;
+      const std::string path = sound.path;
+      s.busy = true;
+      lock.unlock();
+      auto bytes = load_sound_file(path);
+      lock.lock();
+      s.busy = false;
+      if (bytes) {
+        sound.bytes = std::move(*bytes);
+        sound.ready.store(true, std::memory_order_release);
+      }
+    }
+    if (deadline) {
+      s.changed.wait_until(lock, *deadline, [&] { return !s.opening || !s.wanted || s.stop; });
+      if (s.opening && s.wanted) {
+        s.given_up = true;
+        if (!s.said_no_answer) {
+          s.said_no_answer = true;
+          s.busy = true;
+          lock.unlock();  // standard error may be a pipe nobody reads
+          std::fprintf(stderr,
+                       "marutawari: the sound device did not open within 3 s; the round plays "
+                       "in silence\n");
+          lock.lock();
+          s.busy = false;
+        }
+      }
+    }
+    if (needs_closing()) close_device(s, lock);
+  }
+}
+
+}  // namespace
+
+SoundPlayer::SoundPlayer() : shared_(std::make_shared<SoundState>()) {}
+
+SoundPlayer::~SoundPlayer() {
+  bool busy = false;
+  {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->stop = true;
+    busy = shared_->busy;
+  }
+  shared_->changed.notify_all();
+  if (!worker_.joinable()) return;
+  // A worker blocked on a file or a sound server keeps the shared state alive.
+  if (busy) {
+    worker_.detach();
+  } else {
+    worker_.join();
+  }
+}
+
+void SoundPlayer::prepare(const std::vector<std::string>& files) {
+  {
+    const std::lock_guard lock(shared_->mutex);
+    for (const std::string& file : files) {
+      const auto known = shared_->sounds.begin() + static_cast<long>(shared_->sound_count);
+      if (file.empty() || shared_->sound_count == shared_->sounds.size() ||
+          std::find_if(shared_->sounds.begin(), known,
+                       [&](const Sound& s) { return s.path == file; }) != known) {
+        continue;
+      }
+      shared_->sounds[shared_->sound_count++].path = file;
+    }
+    shared_->wanted = true;
+    shared_->given_up = false;
+  }
+  shared_->changed.notify_all();
+  if (!worker_.joinable()) worker_ = std::thread(run_worker, shared_);
+}
+
+void SoundPlayer::release() {
+  {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->wanted = false;
+  }
+  shared_->changed.notify_all();
 }
 
 void SoundPlayer::play(const std::string& path) {
-  if (device_ == 0) return;
-  const std::vector<std::uint8_t>* samples = samples_of(path);
-  if (samples == nullptr) return;
-  SDL_ClearQueuedAudio(device_);
-  SDL_QueueAudio(device_, samples->data(), static_cast<Uint32>(samples->size()));
+  Shared& s = *shared_;
+  if (s.device.load(std::memory_order_acquire) == 0) return;
+  // Only this thread adds sounds, so their names can be read without the lock.
+  for (std::size_t i = 0; i < s.sound_count; ++i) {
+    if (s.sounds[i].path != path || !s.sounds[i].ready.load(std::memory_order_acquire)) continue;
+    const std::uint64_t sequence = (s.request.load(std::memory_order_relaxed) >> 8) + 1;
+    s.request.store((sequence << 8) | i, std::memory_order_release);
+    return;
+  }
+}
+
+bool SoundPlayer::close_for_exit() {
+  Shared& s = *shared_;
+  if (!s.sdl.try_lock()) return false;
+  // Kept locked: nothing may start an audio call while the process ends.
+  if (const SDL_AudioDeviceID id = s.device.exchange(0)) SDL_CloseAudioDevice(id);
+  return true;
 }

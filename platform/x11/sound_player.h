@@ -1,12 +1,17 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <thread>
 #include <vector>
 
-// Plays WAV files on SDL's default audio device. Without a device it stays
-// silent; a file that cannot be read plays nothing.
+struct SoundState;
+
+// Plays the game's sounds on SDL's default audio device, which is open only
+// while sounds may play (a round), so silence costs no wake-ups. Everything
+// that may block (reading the files, starting the audio system, opening and
+// closing the device) happens on a thread of its own; the game's calls return
+// at once. Without a device, or until it is ready, the game plays in silence.
 class SoundPlayer {
  public:
   SoundPlayer();
@@ -14,16 +19,22 @@ class SoundPlayer {
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-  // Starts the file at once, cutting off whatever is still playing.
+  // Sounds may play from now on: reads `files` the first time they are named
+  // and opens the device.
+  void prepare(const std::vector<std::string>& files);
+  // Nothing sounds until the next prepare: the device closes once what is
+  // playing has played out.
+  void release();
+  // Starts a prepared file from its decoded samples, cutting off whatever
+  // still plays. Never waits; a file not ready plays nothing.
   void play(const std::string& path);
+  // At the end of the process: closes the device so a file it writes to is
+  // complete. False when an audio call is still under way (a sound server
+  // that does not answer); SDL must not be shut down then.
+  bool close_for_exit();
 
  private:
-  const std::vector<std::uint8_t>* samples_of(const std::string& path);
-
-  std::uint32_t device_ = 0;
-  int frequency_ = 0;
-  std::uint16_t format_ = 0;
-  std::uint8_t channels_ = 0;
-  // Decoded once per file, in the device's format.
-  std::unordered_map<std::string, std::vector<std::uint8_t>> decoded_;
+  // Shared with the threads, which may outlive the player when stuck.
+  std::shared_ptr<SoundState> shared_;
+  std::thread worker_;
 };

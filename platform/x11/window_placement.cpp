@@ -71,10 +71,7 @@ bool WindowPlacement::open(std::string& error) {
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   x11::request_fixed_dialog_frame(window_);
 
-  if (SDL_Surface* icon = make_window_icon()) {
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-  }
+  set_window_icon(window_);
   return true;
 }
 

@@ -29,9 +29,21 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
             "); run it inside a graphical session, with DISPLAY set";
     return nullptr;
   }
+  // SDL_VIDEODRIVER in the environment wins over the hint; a driver that
+  // shows no window would leave a game nobody can see or end.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "dummy" || driver == "evdev" || driver == "offscreen") {
+    error = "cannot open a window: SDL_VIDEODRIVER=" + driver +
+            " shows no window; unset SDL_VIDEODRIVER to play";
+    SDL_Quit();
+    return nullptr;
+  }
   // The X server's stamps on input events tell on which side of a deadline
   // they arrived.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  // The audio system starts on a thread of its own; its device list is not needed.
+  SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+  SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
   std::unique_ptr<X11Platform> platform(new X11Platform(surface));
   if (!platform->window_.open(error)) return nullptr;
   return platform;
@@ -60,15 +72,19 @@ void X11Platform::show_window() {
   pointer_.update_shape();
 }
 
-// Opening an audio device can take tens of milliseconds, so it waits until
-// the title is on the screen; no stroke can come before that.
-void X11Platform::open_sound() {
+// The device opens only for a round and away from the game's thread: an idle
+// device wakes its thread all the time, and a sound server may take seconds.
+void X11Platform::prepare_sounds(const std::vector<std::string>& files) {
   if (!sound_) sound_ = std::make_unique<SoundPlayer>();
+  sound_->prepare(files);
+}
+
+void X11Platform::release_sounds() {
+  if (sound_) sound_->release();
 }
 
 void X11Platform::play_sound(const std::string& path) {
-  open_sound();
-  sound_->play(path);
+  if (sound_) sound_->play(path);
 }
 
 std::string X11Platform::program_directory() {
@@ -78,8 +94,10 @@ std::string X11Platform::program_directory() {
     dir = base;
     SDL_free(base);
   }
+  // Without it (no /proc) the sounds stay silent rather than being read from
+  // wherever the game was started.
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir.empty() ? "." : dir;
+  return dir;
 }
 
 void X11Platform::seed_chance() {
@@ -88,9 +106,10 @@ void X11Platform::seed_chance() {
 }
 
 void X11Platform::end() {
-  // Closing SDL flushes an audio device that writes to a file; nothing of the
-  // game runs any more.
+  // Closing the audio device flushes one that writes to a file. SDL is shut
+  // down only when no audio call is stuck in a sound server; nothing of the
+  // game runs any more either way.
   pointer_.release();
-  SDL_Quit();
+  if (!sound_ || sound_->close_for_exit()) SDL_Quit();
   std::_Exit(0);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chance.h"
 #include "event_arrival.h"
@@ -30,6 +31,8 @@ class X11Platform final : public Platform {
   void pump(InputHandlers& handlers) override;
   PointXY cursor() override { return pointer_.read(); }
   void move_cursor(PointXY screen) override { pointer_.warp(screen); }
+  void prepare_sounds(const std::vector<std::string>& files) override;
+  void release_sounds() override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
   void seed_chance() override;
@@ -44,7 +47,6 @@ class X11Platform final : public Platform {
   void wait_for_the_server(const std::uint32_t* deadline);
   void note_arrival(const SDL_Event& event);
   void during_placement(const SDL_Event& event);
-  void open_sound();
 
   WindowPlacement window_;
   Pointer pointer_{window_};

@@ -174,7 +174,9 @@ class Desktop:
 class Game:
     """The real marutawari binary on a Desktop."""
 
-    def __init__(self, desktop, binary, env=None, scale=1):
+    def __init__(self, desktop, binary, env=None, scale=1, argv=None, cwd=None):
+        """argv, when given, starts the game some other way (through a shell,
+        say); it must end by executing the binary in the same process."""
         self.desktop = desktop
         self.scale = scale
         self.stderr_path = os.path.join(desktop.tmp.name, "stderr.txt")
@@ -182,7 +184,8 @@ class Game:
         desktop.files.append(self.stderr)
         environment = {"SDL_AUDIODRIVER": "dummy"}
         environment.update(env or {})
-        self.process = desktop.start([binary], env=environment, stderr=self.stderr)
+        self.process = desktop.start(argv or [binary], env=environment, stderr=self.stderr,
+                                     cwd=cwd)
         self.window = wait_for("the game's window", self._find_window, timeout=20)
         # The window is placed twice (the manager, then the game centres its
         # client area): the place is final once it stays and the title shows there.

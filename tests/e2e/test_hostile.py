@@ -2,27 +2,99 @@
 
 import os
 import shutil
+import signal
+import socket
+import struct
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BARK_BROWN, BLACK, Desktop, Game, wait_for  # noqa: E402
+from test_player import wav_samples  # noqa: E402
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)
+SOUNDS = ("tobaru-hit.wav", "tobaru-suka.wav")
+
+
+def wav_file(path, samples, rate=22050, bits=16):
+    """A mono PCM WAV file holding `samples` (bytes)."""
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt ")
+        f.write(struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * bits // 8, bits // 8, bits))
+        f.write(b"data" + struct.pack("<I", len(samples)) + samples)
+
+
+def empty_font_config(folder, fonts=None):
+    """A fontconfig setup that knows only the faces in `fonts` (none by
+    default) and keeps its cache in `folder`."""
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0"?>\n<fontconfig>')
+        if fonts:
+            f.write(f"<dir>{fonts}</dir>")
+        f.write(f"<cachedir>{folder}/font-cache</cachedir></fontconfig>\n")
+    return path
+
+
+def hollow_face(folder):
+    """A copy of the game's face whose glyphs have no outlines: its names,
+    metrics and advances are those of the real one. Returns its folder."""
+    source = os.path.realpath(subprocess.run(["fc-match", "-f", "%{file}", "IPAGothic"],
+                                             stdout=subprocess.PIPE, check=True).stdout.decode())
+    with open(source, "rb") as f:
+        data = bytearray(f.read())
+    tables = {}
+    for i in range(struct.unpack(">H", data[4:6])[0]):
+        tag, _, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        tables[tag] = (offset, length)
+    # Every glyph starts where the next one does: all are empty.
+    offset, length = tables[b"loca"]
+    data[offset:offset + length] = bytes(length)
+    fonts = os.path.join(folder, "hollow-font")
+    os.makedirs(fonts)
+    with open(os.path.join(fonts, "hollow.ttf"), "wb") as f:
+        f.write(data)
+    return fonts
+
+
+def refusal_lines(text):
+    return [line for line in text.splitlines() if line.startswith("marutawari:")]
 
 
 class NoDisplay(unittest.TestCase):
-    def test_says_so_in_one_sentence_and_fails(self):
+    def without_display(self, **extra):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        done = subprocess.run([BINARY], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        env.update(extra)
+        return subprocess.run([BINARY], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=20)
+
+    def test_says_so_in_one_sentence_and_fails(self):
+        done = self.without_display()
         self.assertGreater(done.returncode, 0, "a plain non-zero status, not a signal")
-        lines = [l for l in done.stderr.decode().splitlines() if l.startswith("marutawari:")]
+        lines = refusal_lines(done.stderr.decode())
         self.assertEqual(len(lines), 1, done.stderr)
         self.assertIn("cannot open a window", lines[0])
+
+    def test_without_the_font_either_only_standard_error_speaks(self):
+        # No box can show, so no helper program is looked for on the PATH.
+        with tempfile.TemporaryDirectory(prefix="marutawari-e2e-") as folder:
+            marker = os.path.join(folder, "helper-ran")
+            helper = os.path.join(folder, "zenity")
+            with open(helper, "w") as f:
+                f.write(f"#!/bin/sh\ntouch {marker}\n")
+            os.chmod(helper, 0o755)
+            done = self.without_display(FONTCONFIG_FILE=empty_font_config(folder),
+                                        PATH=folder + os.pathsep + os.environ["PATH"])
+            self.assertEqual(done.returncode, 1)
+            lines = refusal_lines(done.stderr.decode())
+            self.assertEqual(len(lines), 1, done.stderr)
+            self.assertIn("fonts-ipafont-gothic", lines[0])
+            self.assertFalse(os.path.exists(marker), "a zenity found on the PATH was run")
 
 
 class OnADesktop(unittest.TestCase):
@@ -59,28 +131,220 @@ class Silence(OnADesktop):
                 self.assertEqual(game.exit_status(), 0)
 
 
-class NoFont(OnADesktop):
-    def test_names_the_package_and_fails(self):
-        config = os.path.join(self.desktop.tmp.name, "fonts.conf")
-        with open(config, "w") as f:
-            f.write('<?xml version="1.0"?>\n<fontconfig></fontconfig>\n')
-        err = open(os.path.join(self.desktop.tmp.name, "err.txt"), "wb")
-        self.desktop.files.append(err)
-        p = self.desktop.start([BINARY], env={"FONTCONFIG_FILE": config}, stderr=err)
-        # The message box, closed as a user would.
-        def message_box():
-            tree = self.desktop.run(["xwininfo", "-root", "-tree"]).stdout.decode()
-            found = [l.split()[0] for l in tree.splitlines() if '"marutawari": ()' in l]
-            return found[0] if found else None
+def audio_threads(pid):
+    """SDL's playback threads of the process: one while a device is open."""
+    names = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                names.append(f.read().strip())
+        except OSError:
+            pass
+    return [n for n in names if n.startswith("SDLAudioP")]
 
-        box = wait_for("the message box", message_box)
-        self.desktop.run(["wmctrl", "-i", "-c", box])
-        status = p.wait(timeout=5)
-        self.assertGreater(status, 0)
-        err.flush()
-        with open(err.name) as f:
-            text = f.read()
-        self.assertIn("fonts-ipafont-gothic", text)
+
+class SoundDevice(OnADesktop):
+    def test_open_only_while_a_round_can_sound(self):
+        record = os.path.join(self.desktop.tmp.name, "audio.raw")
+        game = Game(self.desktop, BINARY,
+                    env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": record})
+        time.sleep(0.5)
+        self.assertEqual(audio_threads(game.process.pid), [], "no device on the title")
+        self.assertFalse(os.path.exists(record))
+        game.click_at(*IDEAL)
+        wait_for("the device, once the round starts", lambda: audio_threads(game.process.pid))
+        game.hold_on(*IDEAL, until=game.result_shown, timeout=40)
+        wait_for("the device to close after the fall",
+                 lambda: not audio_threads(game.process.pid), timeout=10)
+        with open(record, "rb") as f:
+            recorded = f.read()
+        hit = wav_samples(os.path.join(os.path.dirname(BINARY), SOUNDS[0]))
+        self.assertEqual(recorded.count(hit[:4000]), 12, "every hit, the felling one in full")
+        self.assertTrue(hit in recorded, "the felling hit played out")
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
+
+    def test_a_sound_server_that_never_answers_leaves_the_game_playing(self):
+        path = os.path.join(self.desktop.tmp.name, "pulse-socket")
+        server = socket.socket(socket.AF_UNIX)
+        server.bind(path)
+        server.listen(8)
+        accepted = []
+
+        def accept():
+            while True:
+                try:
+                    accepted.append(server.accept()[0])
+                except OSError:
+                    return
+
+        threading.Thread(target=accept, daemon=True).start()
+        self.addCleanup(lambda: [c.close() for c in accepted + [server]])
+        game = Game(self.desktop, BINARY,
+                    env={"SDL_AUDIODRIVER": "", "PULSE_SERVER": "unix:" + path})
+        self.first_hit_lands(game)
+        wait_for("the line giving up on the device", lambda: "did not open within 3 s"
+                 in game.stderr_text(), timeout=20)
+        self.assertTrue(accepted, "the game did ask the server")
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(timeout=10), 0)
+
+    def test_files_that_are_not_plain_small_sounds_are_refused_without_waiting(self):
+        cases = {
+            "a FIFO": ("is not a regular file", lambda path: os.mkfifo(path)),
+            "a file over 16 MiB": ("larger than 16 MiB",
+                                   lambda path: wav_file(path, bytes(17 << 20))),
+            "over a minute of sound": ("longer than a minute",
+                                       lambda path: wav_file(path, bytes(8000 * 70), 8000, 8)),
+        }
+        for name, (said, make) in cases.items():
+            with self.subTest(name):
+                folder = os.path.join(self.desktop.tmp.name, name.replace(" ", "-"))
+                os.makedirs(folder)
+                binary = shutil.copy(BINARY, folder)
+                shutil.copy(os.path.join(os.path.dirname(BINARY), SOUNDS[1]), folder)
+                make(os.path.join(folder, SOUNDS[0]))
+                game = Game(self.desktop, binary)
+                self.first_hit_lands(game)
+                lines = refusal_lines(game.stderr_text())
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn(SOUNDS[0], lines[0])
+                self.assertIn(said, lines[0])
+                game.click_at(20, 20, button=3)
+                self.assertEqual(game.exit_status(), 0)
+
+    def test_standard_streams_closed_at_start(self):
+        # As a desktop launcher may start it, with the default audio driver,
+        # whose library prints when there is no sound card.
+        game = Game(self.desktop, BINARY, env={"SDL_AUDIODRIVER": ""},
+                    argv=["sh", "-c", 'exec "$0" <&- >&- 2>&-', BINARY])
+        self.first_hit_lands(game)
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(timeout=10), 0)
+
+    def test_without_the_program_directory_it_plays_silently(self):
+        # No /proc: the executable cannot be found. Sounds in the working
+        # directory must not be played instead.
+        if subprocess.run(["unshare", "--mount", "true"], stderr=subprocess.DEVNULL).returncode:
+            self.skipTest("needs mount namespaces (root)")
+        folder = os.path.join(self.desktop.tmp.name, "elsewhere")
+        os.makedirs(folder)
+        decoy = bytes([0x00, 0x40, 0x00, 0xC0]) * 20000
+        for name in SOUNDS:
+            wav_file(os.path.join(folder, name), decoy)
+        record = os.path.join(self.desktop.tmp.name, "audio.raw")
+        game = Game(self.desktop, BINARY, cwd=folder,
+                    env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": record},
+                    argv=["unshare", "--mount", "sh", "-c",
+                          'mount -t tmpfs none /proc && exec "$0"', os.path.abspath(BINARY)])
+        self.first_hit_lands(game)
+        time.sleep(0.3)
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
+        with open(record, "rb") as f:
+            recorded = f.read()
+        self.assertFalse(decoy[:400] in recorded, "a sound from the working directory played")
+
+
+class StartUp(OnADesktop):
+    def test_no_session_bus_starts_nothing_and_writes_nothing(self):
+        self.assertTrue(shutil.which("dbus-launch"), "dbus-x11 shows the fault (install-deps)")
+        home = os.path.join(self.desktop.tmp.name, "home")
+        os.makedirs(home)
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            self.desktop.env.pop(name, None)
+        game = Game(self.desktop, BINARY, env={"HOME": home})
+        self.first_hit_lands(game)
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
+        left = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if b"HOME=" + home.encode() + b"\0" in f.read():
+                        left.append(int(pid))
+            except OSError:
+                pass
+        for pid in left:  # started on the game's behalf: end them here
+            os.kill(pid, signal.SIGTERM)
+        self.assertEqual(left, [], "processes outlived the game")
+        self.assertEqual(os.listdir(home), [], "written into HOME")
+
+    def test_a_video_driver_that_shows_no_window_is_refused(self):
+        for driver in ("dummy", "offscreen"):
+            with self.subTest(driver):
+                try:
+                    done = subprocess.run([BINARY], env=dict(self.desktop.env,
+                                                             SDL_VIDEODRIVER=driver),
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          timeout=15)
+                except subprocess.TimeoutExpired:
+                    self.fail("the game ran on without a window")
+                self.assertEqual(done.returncode, 1)
+                lines = refusal_lines(done.stderr.decode())
+                self.assertEqual(len(lines), 1, done.stderr)
+                self.assertIn("SDL_VIDEODRIVER=" + driver, lines[0])
+
+    def test_the_window_carries_both_icon_sizes(self):
+        game = Game(self.desktop, BINARY)
+        out = self.desktop.run(["xprop", "-id", game.window, "-notype", "-f", "_NET_WM_ICON",
+                                "32c", "_NET_WM_ICON"]).stdout.decode()
+        values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+        images = {}
+        while values:
+            w, h = values[0], values[1]
+            images[(w, h)] = values[2:2 + w * h]
+            values = values[2 + w * h:]
+        self.assertEqual(sorted(images), [(16, 16), (32, 32)])
+        for size in (16, 32):
+            png = os.path.join(os.path.dirname(BINARY), "assets", f"marutawari-{size}.png")
+            rgba = self.desktop.run(["convert", png, "-depth", "8", "rgba:-"]).stdout
+            expected = [(rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2])
+                        if rgba[i + 3] else 0 for i in range(0, len(rgba), 4)]
+            self.assertEqual(images[(size, size)], expected, f"the {size} px image")
+
+
+class NoFont(OnADesktop):
+    def test_names_the_package_in_a_box_that_fits_a_small_screen_and_fails(self):
+        faces = {"missing": None, "with empty glyphs": hollow_face(self.desktop.tmp.name)}
+        for case, fonts in faces.items():
+            with self.subTest(case):
+                folder = os.path.join(self.desktop.tmp.name, case.replace(" ", "-"))
+                os.makedirs(folder)
+                err = open(os.path.join(folder, "err.txt"), "wb")
+                self.desktop.files.append(err)
+                def boxes():
+                    tree = self.desktop.run(["xwininfo", "-root", "-tree"]).stdout.decode()
+                    return [l.split() for l in tree.splitlines() if '"marutawari": ()' in l]
+
+                # The box shows from a child process, which may outlive a failed case.
+                earlier = [box[0] for box in boxes()]
+                p = self.desktop.start([BINARY], env={
+                    "FONTCONFIG_FILE": empty_font_config(folder, fonts)}, stderr=err)
+
+                # The message box, closed as a user would.
+                def message_box():
+                    if p.poll() is not None:
+                        raise AssertionError(f"ended with {p.returncode} and no box")
+                    found = [box for box in boxes() if box[0] not in earlier]
+                    return found[0] if found else None
+
+                try:
+                    box = wait_for("the message box", message_box)
+                    width, height = (int(v) for v in box[3].split("+")[0].split("x"))
+                    self.assertLessEqual(width, 800)
+                    self.assertLessEqual(height, 600)
+                    self.desktop.run(["wmctrl", "-i", "-c", box[0]])
+                    self.assertEqual(p.wait(timeout=5), 1)
+                finally:
+                    if p.poll() is None:  # no box, or one that did not close
+                        p.kill()
+                        p.wait()
+                err.flush()
+                with open(err.name) as f:
+                    lines = refusal_lines(f.read())
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn("fonts-ipafont-gothic", lines[0])
 
 
 class Floods(OnADesktop):
