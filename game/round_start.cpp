@@ -7,7 +7,7 @@
 void Game::game_start() {
   rec_.scene = Scene::play;
   // Readied while the round is drawn and the first swing runs.
-  platform_.prepare_sounds(
+  platform_.swing_begins(
       {program_file(platform_, sound_files::hit), program_file(platform_, sound_files::miss)});
   surface_.clear();
 

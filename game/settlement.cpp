@@ -15,7 +15,7 @@ std::string yen_amount(std::int16_t amount) {
 
 void Game::ending(std::int32_t Ch) {
   rec_.scene = Scene::falling;
-  platform_.release_sounds();  // the felling hit plays out during the fall
+  platform_.swing_ends();  // the felling hit plays out during the fall
   const std::int32_t c = round_half_even(65 + 40 * (static_cast<double>(Ch) / 196));
   rec_.fell_pts = {{{128, 1}, {136, 64}, {120, 64}, {128, 65}, {128, c}, {128, c + 1}, {128, 106}}};
   animation();

@@ -44,32 +44,6 @@ class KeptCursor {
   PointXY at_{};
 };
 
-// Whether a round is in play, told from the waits the game asks for: a round
-// starts inside a release the idle pump delivers and waits out its swing one
-// step (50 ms) at a time; the fall waits whole frames (100 ms) from the
-// moment it draws one; the result and the title go back to the idle pump.
-class RoundWatch {
- public:
-  // Halfway between a swing step and a fall frame, so a late step or a late
-  // frame is still told apart.
-  static constexpr std::uint32_t longest_swing_wait_ms = 75;
-
-  void idle_pump() {
-    in_play_ = false;
-    fell_ = false;
-  }
-  void timed_pump(std::uint32_t now, std::uint32_t deadline) {
-    const auto ahead = static_cast<std::int32_t>(deadline - now);
-    if (ahead > static_cast<std::int32_t>(longest_swing_wait_ms)) fell_ = true;
-    in_play_ = !fell_;
-  }
-  bool in_play() const { return in_play_; }
-
- private:
-  bool in_play_ = false;
-  bool fell_ = false;  // the tree fell: no more swing until the next round
-};
-
 // How the player is shown the kept cursor over the window, in window pixels:
 // a crosshair where it stands over the play surface; otherwise an arrow on
 // the surface's edge, its tip at the nearest point of the surface, pointing

@@ -49,14 +49,16 @@ class Platform {
   virtual PointXY cursor() = 0;
   virtual void move_cursor(PointXY screen) = 0;
 
-  // A round begins: until release_sounds() the game may play `files` (WAV
-  // files). Returns at once; the platform reads them and readies its audio
-  // device away from the game, which plays in silence until that is done.
-  // A platform whose sound costs nothing while idle may ignore both calls.
-  virtual void prepare_sounds(const std::vector<std::string>& files) { (void)files; }
-  // The round is over: nothing sounds until the next prepare_sounds(), so the
-  // device can close once the last sound has played out.
-  virtual void release_sounds() {}
+  // The swing begins: from now until swing_ends() strokes read and move the
+  // cursor and play `sound_files` (WAV files). Returns at once; the platform
+  // may read the files and ready its audio device away from the game, which
+  // plays in silence until that is done, and may keep the cursor itself where
+  // it cannot move the real one.
+  virtual void swing_begins(const std::vector<std::string>& sound_files) { (void)sound_files; }
+  // The swing is over (the tree falls): no stroke comes until the next
+  // swing_begins(), so the device can close once the last sound has played
+  // out and the pointer is the player's own again.
+  virtual void swing_ends() {}
   // Starts playing a prepared WAV file and returns at once, cutting off any
   // sound still playing. Never waits on a file or a device: a file that is
   // missing, unreadable or not ready yet plays nothing.

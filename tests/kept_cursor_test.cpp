@@ -112,10 +112,9 @@ TEST(KeptCursor, TheMarkIsACrosshairOnTheSurfaceAndAnArrowOnItsEdgeElsewhere) {
 
 // A game on the scripted platform whose cursor is kept as the X11 backend
 // keeps it where warps do not take: the game's throws and the player's
-// motion move it, and the round watch follows the game's waits.
+// motion move it, and it holds while the game says its swing goes on.
 struct KeptCursorRound : GameFixture {
   KeptCursor kept{{{0, 0, 640, 480}}};
-  RoundWatch round;
   struct Pump {
     bool relative;
     Scene scene;
@@ -127,12 +126,7 @@ struct KeptCursorRound : GameFixture {
     platform.cursor_source = [this] { return kept.position(); };
     platform.on_move_cursor = [this](PointXY p) { kept.move_to(p); };
     platform.on_pump = [this](InputHandlers&) {
-      if (platform.pumping_until) {
-        round.timed_pump(platform.now, *platform.pumping_until);
-      } else {
-        round.idle_pump();
-      }
-      pumps.push_back({round.in_play(), game.record().scene});
+      pumps.push_back({platform.swinging, game.record().scene});
     };
   }
   // The player's hand moves the mouse at `time`.
@@ -215,25 +209,6 @@ TEST_F(KeptCursorRound, RelativeModeHoldsExactlyWhileTheRoundIsInPlay) {
   EXPECT_GE(in_play, 11 * 16 + 15) << "eleven hits and a swing to the twelfth";
   EXPECT_GE(falling, 10);
   EXPECT_EQ(game.record().legend, 1000) << "twelve hits on the ideal row";
-}
-
-TEST(RoundWatch, ALateSwingStepStaysInPlayAndALateFallFrameDoesNot) {
-  RoundWatch round;
-  round.idle_pump();
-  EXPECT_FALSE(round.in_play());
-  round.timed_pump(1000, 1050);
-  EXPECT_TRUE(round.in_play());
-  round.timed_pump(1000, 1000);  // a step already late
-  EXPECT_TRUE(round.in_play());
-  round.timed_pump(0xFFFF'FFF0u, 20);  // across the wrap of the tick
-  EXPECT_TRUE(round.in_play());
-  round.timed_pump(2000, 2090);  // a fall frame drawn 10 ms late
-  EXPECT_FALSE(round.in_play());
-  round.timed_pump(2090, 2100);  // the rest of the frame's wait
-  EXPECT_FALSE(round.in_play()) << "no swing after the tree fell";
-  round.idle_pump();
-  round.timed_pump(5000, 5050);
-  EXPECT_TRUE(round.in_play()) << "the next round";
 }
 
 }  // namespace

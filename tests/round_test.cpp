@@ -371,8 +371,8 @@ TEST_F(Round, LeftReleasesDuringPlayChangeNothing) {
   EXPECT_EQ(differences(busy_surface, quiet_surface, 0, 0, 255, 211), "");
 }
 
-TEST_F(Round, SoundsArePreparedAsARoundStartsAndReleasedAsTheTreeFalls) {
-  const std::string prepare = "prepare /opt/game/tobaru-hit.wav /opt/game/tobaru-suka.wav";
+TEST_F(Round, TheSwingBeginsWithTheRoundAndEndsAsTheTreeFalls) {
+  const std::string begin = "begin /opt/game/tobaru-hit.wav /opt/game/tobaru-suka.wav";
   const std::string hit = "play /opt/game/tobaru-hit.wav";
   aim_at({{20, 20}, {175, 120}});  // a miss, then hits on one row
   std::vector<std::string> at_the_fall;
@@ -383,16 +383,16 @@ TEST_F(Round, SoundsArePreparedAsARoundStartsAndReleasedAsTheTreeFalls) {
   };
   EXPECT_TRUE(platform.sound_calls.empty()) << "nothing sounds on the title";
   play_round();
-  std::vector<std::string> round{prepare, "play /opt/game/tobaru-suka.wav"};
+  std::vector<std::string> round{begin, "play /opt/game/tobaru-suka.wav"};
   round.insert(round.end(), 12, hit);
-  round.emplace_back("release");
-  EXPECT_EQ(at_the_fall, round) << "released before the fall's first frame";
+  round.emplace_back("end");
+  EXPECT_EQ(at_the_fall, round) << "ended before the fall's first frame";
   EXPECT_EQ(platform.sound_calls, round) << "the result screen plays nothing";
   game.on_release(MouseButton::left);  // back to the title
   play_round();
   ASSERT_GT(platform.sound_calls.size(), round.size());
-  EXPECT_EQ(platform.sound_calls[round.size()], prepare) << "every round prepares again";
-  EXPECT_EQ(platform.sound_calls.back(), "release");
+  EXPECT_EQ(platform.sound_calls[round.size()], begin) << "every round begins again";
+  EXPECT_EQ(platform.sound_calls.back(), "end");
 }
 
 TEST(RoundSounds, WithoutAProgramDirectoryNoFileIsNamed) {
@@ -401,7 +401,7 @@ TEST(RoundSounds, WithoutAProgramDirectoryNoFileIsNamed) {
   fresh.aim_at({{20, 20}});
   fresh.play_until_closed(fresh.platform.now + first_stroke + 10);
   // Empty names, which play nothing: never a file in the working directory.
-  EXPECT_EQ(fresh.platform.sound_calls, (std::vector<std::string>{"prepare  ", "play "}));
+  EXPECT_EQ(fresh.platform.sound_calls, (std::vector<std::string>{"begin  ", "play "}));
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ void ScriptedPlatform::deliver_due(InputHandlers& handlers) {
 
 void ScriptedPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   ++pumps;
-  pumping_until = deadline;
   if (on_pump) on_pump(handlers);
   // Events before the deadline belong to this wait, those at it or later to
   // the next, as on every real platform.
@@ -44,15 +43,15 @@ void ScriptedPlatform::pump_until(std::uint32_t deadline, InputHandlers& handler
 
 void ScriptedPlatform::pump(InputHandlers& handlers) {
   ++pumps;
-  pumping_until.reset();
   if (on_pump) on_pump(handlers);
   if (events_.empty()) throw ScriptFinished{};
   if (!not_after(events_.front().time, now)) now = events_.front().time;
   deliver_due(handlers);
 }
 
-void ScriptedPlatform::prepare_sounds(const std::vector<std::string>& files) {
-  std::string call = "prepare";
+void ScriptedPlatform::swing_begins(const std::vector<std::string>& files) {
+  swinging = true;
+  std::string call = "begin";
   for (const std::string& f : files) call += " " + f;
   sound_calls.push_back(call);
 }

@@ -28,8 +28,6 @@ class ScriptedPlatform final : public Platform {
   void close_at(std::uint32_t time);
   // Called at every pump with the handlers, before time moves on.
   std::function<void(InputHandlers&)> on_pump;
-  // The deadline of the pump running now; none in the idle pump.
-  std::optional<std::uint32_t> pumping_until;
   // Where the game finds the cursor; by default the last position set.
   std::function<PointXY()> cursor_source;
   // Called with every position the game moves the cursor to.
@@ -47,8 +45,9 @@ class ScriptedPlatform final : public Platform {
   std::vector<std::uint32_t> cursor_reads;  // tick of every cursor read
   std::vector<PointXY> cursor_moves;
   std::vector<std::string> sounds;
-  // Every sound call in order: "prepare FILE FILE...", "release", "play FILE".
+  // Every swing and sound call in order: "begin FILE FILE...", "end", "play FILE".
   std::vector<std::string> sound_calls;
+  bool swinging = false;  // between swing_begins() and swing_ends()
 
   std::uint32_t tick() override { return now; }
   void show_window() override { shown = true; }
@@ -57,8 +56,11 @@ class ScriptedPlatform final : public Platform {
   void pump(InputHandlers& handlers) override;
   PointXY cursor() override;
   void move_cursor(PointXY screen) override;
-  void prepare_sounds(const std::vector<std::string>& files) override;
-  void release_sounds() override { sound_calls.emplace_back("release"); }
+  void swing_begins(const std::vector<std::string>& files) override;
+  void swing_ends() override {
+    swinging = false;
+    sound_calls.emplace_back("end");
+  }
   void play_sound(const std::string& path) override {
     sounds.push_back(path);
     sound_calls.push_back("play " + path);

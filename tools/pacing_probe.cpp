@@ -52,10 +52,10 @@ class MeasuringPlatform final : public Platform {
   }
   PointXY cursor() override { return {-1000, -1000}; }  // every stroke misses
   void move_cursor(PointXY p) override { real_.move_cursor(p); }
-  void prepare_sounds(const std::vector<std::string>& files) override {
-    real_.prepare_sounds(files);
+  void swing_begins(const std::vector<std::string>& files) override {
+    real_.swing_begins(files);
   }
-  void release_sounds() override { real_.release_sounds(); }
+  void swing_ends() override { real_.swing_ends(); }
   void play_sound(const std::string& path) override { real_.play_sound(path); }
   std::string program_directory() override { return real_.program_directory(); }
   void seed_chance() override { real_.seed_chance(); }

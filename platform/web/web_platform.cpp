@@ -73,7 +73,6 @@ bool WebPlatform::deliver_pending(InputHandlers& handlers) {
 
 void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   present();
-  set_in_round(true);
   for (;;) {
     if (deliver_pending(handlers)) return;
     const double now = emscripten_get_now();
@@ -93,10 +92,12 @@ void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
 
 void WebPlatform::pump(InputHandlers& handlers) {
   present();
-  // Between rounds the player has the pointer back.
-  set_in_round(false);
   while (!deliver_pending(handlers)) page_bridge::sleep(idle_sleep_ms);
 }
+
+// The release that starts a round is being handled now, so the page may still
+// ask for the pointer lock on the player's behalf.
+void WebPlatform::swing_begins(const std::vector<std::string>&) { set_in_round(true); }
 
 void WebPlatform::set_in_round(bool in_round) {
   if (in_round == in_round_) return;

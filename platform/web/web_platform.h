@@ -23,6 +23,9 @@ class WebPlatform final : public Platform {
   WindowMetrics window_metrics() override;
   void pump_until(std::uint32_t deadline, InputHandlers& handlers) override;
   void pump(InputHandlers& handlers) override;
+  // The pointer is locked, and the cursor the page's, exactly while the game swings.
+  void swing_begins(const std::vector<std::string>& sound_files) override;
+  void swing_ends() override { set_in_round(false); }
   PointXY cursor() override;
   void move_cursor(PointXY screen) override;
   void play_sound(const std::string& path) override;

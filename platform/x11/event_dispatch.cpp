@@ -59,13 +59,12 @@ Connection connection_of(SDL_Window* window) {
 }  // namespace
 
 void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
-  pointer_.timed_pump(tick(), deadline);
+  pointer_.follow_swing(tick());
   presenter_.present(false);
   deliver(&deadline, handlers);
 }
 
 void X11Platform::pump(InputHandlers& handlers) {
-  pointer_.idle_pump(tick());
   presenter_.present(false);
   deliver(nullptr, handlers);
 }

@@ -62,7 +62,7 @@ PointXY Pointer::real_screen_position() {
 
 PointXY Pointer::read() {
   const ScreenScale scale = window_.screen_scale();
-  if (keep_cursor_ && round_.in_play()) return scale.to_game(kept_.position());
+  if (keep_cursor_ && swinging_) return scale.to_game(kept_.position());
   return scale.to_game(real_screen_position());
 }
 
@@ -110,28 +110,22 @@ void Pointer::motion(const SDL_MouseMotionEvent& motion) {
 }
 
 bool Pointer::release_over_surface(int window_x, int window_y) {
-  if (keep_cursor_ && round_.in_play()) return kept_.over_surface(window_.screen_scale());
+  if (keep_cursor_ && swinging_) return kept_.over_surface(window_.screen_scale());
   const int scale = window_.scale();
   return window_face::over_surface(floor_div(window_x, scale), floor_div(window_y, scale));
 }
 
-void Pointer::idle_pump(std::uint32_t now) {
-  round_.idle_pump();
-  follow_round(now);
-}
-
-void Pointer::timed_pump(std::uint32_t now, std::uint32_t deadline) {
-  round_.timed_pump(now, deadline);
-  follow_round(now);
-}
-
-void Pointer::follow_round(std::uint32_t now) {
+void Pointer::swing(bool swinging, std::uint32_t now) {
   // Xwayland makes its pointer devices only once the compositor's seat has
   // a pointer, which can come after the game started: look again whenever
-  // a round starts.
-  if (round_.in_play() && !was_in_play_ && !xwayland_) detect_xwayland();
-  was_in_play_ = round_.in_play();
-  const bool wanted = keep_cursor_ && round_.in_play();
+  // a swing begins.
+  if (swinging && !swinging_ && !xwayland_) detect_xwayland();
+  swinging_ = swinging;
+  follow_swing(now);
+}
+
+void Pointer::follow_swing(std::uint32_t now) {
+  const bool wanted = keep_cursor_ && swinging_;
   if (wanted && !relative_) {
     enter_relative_mode(now);
   } else if (!wanted && relative_) {

@@ -39,8 +39,11 @@ class Pointer {
   void motion(const SDL_MouseMotionEvent& motion);
   // Whether a release at (window_x, window_y) lands on the play surface.
   bool release_over_surface(int window_x, int window_y);
-  void idle_pump(std::uint32_t now);
-  void timed_pump(std::uint32_t now, std::uint32_t deadline);
+  // The game's swing begins or ends: the kept cursor, where there is one,
+  // holds exactly while it swings.
+  void swing(bool swinging, std::uint32_t now);
+  // At every wait of the swing: a grab another client held may be free now.
+  void follow_swing(std::uint32_t now);
   // Before the process ends: the real pointer back where the kept one is.
   void release();
 
@@ -48,7 +51,6 @@ class Pointer {
 
  private:
   void detect_xwayland();
-  void follow_round(std::uint32_t now);
   void enter_relative_mode(std::uint32_t now);
   void leave_relative_mode();
   void show_mark();
@@ -62,10 +64,9 @@ class Pointer {
   bool keep_cursor_ = false;  // warps do not take here: the game keeps the cursor
   bool relative_ = false;     // SDL's relative mode holds the real pointer
   bool kept_placed_ = false;  // the kept cursor was put where the game wants it
-  bool was_in_play_ = false;
+  bool swinging_ = false;
   std::optional<ScreenScale> mark_scale_;
   std::uint32_t next_grab_try_ = 0;
   KeptCursor kept_;
-  RoundWatch round_;
   CursorOverlay overlay_;
 };

@@ -72,15 +72,18 @@ void X11Platform::show_window() {
   pointer_.update_shape();
 }
 
-// The device opens only for a round and away from the game's thread: an idle
-// device wakes its thread all the time, and a sound server may take seconds.
-void X11Platform::prepare_sounds(const std::vector<std::string>& files) {
+// The device opens only for the swing and away from the game's thread: an
+// idle device wakes its thread all the time, and a sound server may take
+// seconds.
+void X11Platform::swing_begins(const std::vector<std::string>& sound_files) {
   if (!sound_) sound_ = std::make_unique<SoundPlayer>();
-  sound_->prepare(files);
+  sound_->prepare(sound_files);
+  pointer_.swing(true, tick());
 }
 
-void X11Platform::release_sounds() {
+void X11Platform::swing_ends() {
   if (sound_) sound_->release();
+  pointer_.swing(false, tick());
 }
 
 void X11Platform::play_sound(const std::string& path) {

@@ -31,8 +31,8 @@ class X11Platform final : public Platform {
   void pump(InputHandlers& handlers) override;
   PointXY cursor() override { return pointer_.read(); }
   void move_cursor(PointXY screen) override { pointer_.warp(screen); }
-  void prepare_sounds(const std::vector<std::string>& files) override;
-  void release_sounds() override;
+  void swing_begins(const std::vector<std::string>& sound_files) override;
+  void swing_ends() override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
   void seed_chance() override;

@@ -105,17 +105,18 @@ describe('a whole round', () => {
         const n = window.heard.filter((h) => h.event === 'start').length;
         return n >= ${stroke} || !document.pointerLockElement ? n + 1 : 0;
       })()`, 5000, 50) - 1;
-      if (sounded < stroke) break;  // the tree fell: the round left play
+      if (sounded < stroke) break;  // the round left play
+      started = stroke;
       const [ax, ay] = golden_aims[Math.min(stroke, golden_aims.length - 1)];
       const [px, py] = golden_aims[Math.min(stroke - 1, golden_aims.length - 1)];
       const cross = await game.crosshair();
+      if (cross === null) break;  // the felling stroke: the swing is over, the lock gone
       const before_throw = await game.surface_point(px, py);
       throws.push(Math.hypot(cross.x - before_throw.x, cross.y - before_throw.y) / c.scale);
       const target = await game.surface_point(ax, ay);
       await game.move_mouse_by(target.x - cross.x, target.y - cross.y);
       const now = await game.crosshair();
       assert.deepEqual(now, target, `the crosshair follows the mouse before stroke ${stroke + 1}`);
-      started = stroke;
     }
     strokes = started;
     const busy_after = await game.tab.metrics();
