@@ -52,9 +52,7 @@ class MeasuringPlatform final : public Platform {
   }
   PointXY cursor() override { return {-1000, -1000}; }  // every stroke misses
   void move_cursor(PointXY p) override { real_.move_cursor(p); }
-  void swing_begins(const std::vector<std::string>& files) override {
-    real_.swing_begins(files);
-  }
+  void swing_begins(const std::vector<std::string>& files) override { real_.swing_begins(files); }
   void swing_ends() override { real_.swing_ends(); }
   void play_sound(const std::string& path) override { real_.play_sound(path); }
   std::string program_directory() override { return real_.program_directory(); }
