@@ -20,7 +20,7 @@ class Game final : public InputHandlers {
  public:
   Game(Platform& platform, Surface& surface, Font& font);
 
-  // Start-up: shows the window, prepares the record and draws the title.
+  // Start-up: draws the title, shows the window and prepares the record.
   void on_load();
   void on_release(MouseButton button) override;
   void on_close_request() override;

@@ -3,6 +3,10 @@
 #include "swing_table.h"
 
 void Game::on_load() {
+  // The title is the window's first frame: it is drawn before the window
+  // shows, with only its own glyphs rasterised; the rest follow at once,
+  // before any event can start a round.
+  title();
   platform_.show_window();
   rec_.swing_pts = build_swing_table();
   const PointXY origin = screen_origin(platform_.window_metrics());
@@ -10,7 +14,6 @@ void Game::on_load() {
   rec_.org_y = origin.y;
   platform_.seed_chance();
   prepare_glyphs();
-  title();
 }
 
 void Game::on_release(MouseButton button) {

@@ -2,18 +2,46 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// FreeType maps a file it opens by name, and every glyph it reads then brings
+// in the file's pages around it: megabytes of a large CJK face stay resident.
+// Read through a stream instead, FreeType keeps only what it loads.
+unsigned long read_file(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                        unsigned long count) {
+  auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return count == 0 ? 1 : 0;
+  return count == 0 ? 0 : std::fread(buffer, 1, count, file);
+}
+
+void close_file(FT_Stream stream) {
+  if (stream->descriptor.pointer) std::fclose(static_cast<std::FILE*>(stream->descriptor.pointer));
+  stream->descriptor.pointer = nullptr;
+}
+
+}  // namespace
 
 struct Font::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  FT_StreamRec stream{};
   int current_size = 0;
+  // One size object per pixel size: switching between them keeps each
+  // size's hinting set-up instead of running the font's size program again.
+  std::vector<std::pair<int, FT_Size>> sizes;
   ~Impl() {
-    if (face) FT_Done_Face(face);
+    if (face) FT_Done_Face(face);  // closes the stream
     if (library) FT_Done_FreeType(library);
+    close_file(&stream);
   }
 };
 
@@ -26,7 +54,23 @@ std::unique_ptr<Font> Font::open_file(const std::string& path, std::string& erro
     error = "FreeType could not be initialised";
     return nullptr;
   }
-  if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  long size = -1;
+  if (file && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size <= 0) {
+    if (file) std::fclose(file);
+    error = "the font file " + path + " could not be read";
+    return nullptr;
+  }
+  impl->stream.descriptor.pointer = file;
+  impl->stream.size = static_cast<unsigned long>(size);
+  impl->stream.read = read_file;
+  impl->stream.close = close_file;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &impl->stream;
+  if (FT_Open_Face(impl->library, &args, 0, &impl->face) != 0) {
+    impl->face = nullptr;
     error = "the font file " + path + " could not be read";
     return nullptr;
   }
@@ -42,7 +86,18 @@ const Glyph& Font::glyph(char32_t code_point, int pixel_size, bool bold) {
   Glyph g;
   FT_Face face = impl_->face;
   if (impl_->current_size != pixel_size) {
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
+    auto known = std::find_if(impl_->sizes.begin(), impl_->sizes.end(),
+                              [&](const auto& s) { return s.first == pixel_size; });
+    if (known != impl_->sizes.end()) {
+      FT_Activate_Size(known->second);
+    } else {
+      FT_Size size = nullptr;
+      if (FT_New_Size(face, &size) == 0) {
+        FT_Activate_Size(size);
+        impl_->sizes.emplace_back(pixel_size, size);
+      }
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
+    }
     impl_->current_size = pixel_size;
   }
   if (FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {

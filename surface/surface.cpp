@@ -38,12 +38,45 @@ void Surface::put_pixel(int x, int y, Colour c) {
   Colour& p = pixels_[index(x, y)];
   p = draw_mode == DrawMode::xor_pen ? (p ^ c) & 0xFFFFFF : c;
   ++version_;
+  RowSpan& row = changed_.rows[static_cast<std::size_t>(y)];
+  if (row.empty()) {
+    row = {x, x};
+  } else {
+    row.left = std::min(row.left, x);
+    row.right = std::max(row.right, x);
+  }
+  PixelBox& box = changed_.box;
+  if (box.empty()) {
+    box = {x, y, x, y};
+  } else {
+    box.left = std::min(box.left, x);
+    box.right = std::max(box.right, x);
+    box.top = std::min(box.top, y);
+    box.bottom = std::max(box.bottom, y);
+  }
 }
 
 void Surface::clear() {
   pixels_.fill(background);
   text_position = {};
   ++version_;
+  changed_ = everything();
+}
+
+Surface::Changed Surface::everything() {
+  Changed all;
+  all.box = {0, 0, width - 1, height - 1};
+  all.rows.fill({0, width - 1});
+  return all;
+}
+
+Surface::Changes Surface::take_changes() const {
+  Changes taken{changed_.box, changed_.rows};
+  for (int y = changed_.box.top; y <= changed_.box.bottom; ++y) {
+    changed_.rows[static_cast<std::size_t>(y)] = {};
+  }
+  changed_.box = {};
+  return taken;
 }
 
 void Surface::line(PointXY from, PointXY to, Colour c) {

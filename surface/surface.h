@@ -8,6 +8,23 @@
 #include "point_xy.h"
 
 enum class DrawMode { copy, xor_pen };
+
+// A rectangle of surface pixels, edges included; empty when right < left.
+struct PixelBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return right < left || bottom < top; }
+  int width() const { return empty() ? 0 : right - left + 1; }
+  int height() const { return empty() ? 0 : bottom - top + 1; }
+  bool operator==(const PixelBox&) const = default;
+};
+
+// The columns written in one row, edges included; empty when right < left.
+struct RowSpan {
+  int left = 0, right = -1;
+  bool empty() const { return right < left; }
+  int width() const { return empty() ? 0 : right - left + 1; }
+  bool operator==(const RowSpan&) const = default;
+};
 enum class FillStyle { solid, transparent };
 
 // The 256 x 212 play surface: a backing image and the drawing state the
@@ -26,6 +43,12 @@ class Surface {
   std::span<const Colour> pixels() const { return pixels_; }
   // Grows with every drawing call, so a presenter can skip an unchanged image.
   std::uint64_t version() const { return version_; }
+  // What was written since the last call, then nothing again: the box round
+  // it and the span of each row, so a presenter converts only those spans
+  // and sends only the box. Taking it changes no pixel, so it is allowed on
+  // a surface the presenter only reads.
+  struct Changes;
+  Changes take_changes() const;
 
   void put_pixel(int x, int y, Colour c);
 
@@ -50,4 +73,15 @@ class Surface {
   }
   std::array<Colour, std::size_t{width} * std::size_t{height}> pixels_{};
   std::uint64_t version_ = 0;
+  struct Changed {
+    PixelBox box;
+    std::array<RowSpan, height> rows;
+  };
+  static Changed everything();
+  mutable Changed changed_ = everything();  // all of it is new at first
+};
+
+struct Surface::Changes {
+  PixelBox box;
+  std::array<RowSpan, Surface::height> rows;
 };

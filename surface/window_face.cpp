@@ -1,5 +1,7 @@
 #include "window_face.h"
 
+#include <algorithm>
+
 namespace window_face {
 
 Colour client_pixel(const Surface& surface, int x, int y) {
@@ -15,10 +17,24 @@ Colour client_pixel(const Surface& surface, int x, int y) {
   return lit ? inner_light : inner_shadow;
 }
 
+void compose_row(const Surface& surface, int y, std::span<Colour> out) {
+  const bool over_a_surface_row = over_surface(surface_left, y);
+  for (int x = 0; x < width; ++x) {
+    if (over_a_surface_row && x == surface_left) {
+      // The drawable part in one copy.
+      const auto row = surface.pixels().subspan(
+          static_cast<std::size_t>(y - surface_top) * Surface::width, Surface::width);
+      std::copy(row.begin(), row.end(), out.begin() + x);
+      x += Surface::width - 1;
+      continue;
+    }
+    out[static_cast<std::size_t>(x)] = client_pixel(surface, x, y);
+  }
+}
+
 void compose(const Surface& surface, std::span<Colour> out) {
-  std::size_t i = 0;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) out[i++] = client_pixel(surface, x, y);
+    compose_row(surface, y, out.subspan(static_cast<std::size_t>(y) * width, width));
   }
 }
 

@@ -35,6 +35,8 @@ constexpr bool over_surface(int x, int y) {
 // The colour of client pixel (x, y), the surface's image included.
 Colour client_pixel(const Surface& surface, int x, int y);
 
+// Fills `out`, width pixels, with row y of the client area.
+void compose_row(const Surface& surface, int y, std::span<Colour> out);
 // Fills `out`, width x height pixels row by row, with the client area.
 void compose(const Surface& surface, std::span<Colour> out);
 }  // namespace window_face

@@ -28,6 +28,8 @@ class ScriptedPlatform final : public Platform {
   void close_at(std::uint32_t time);
   // Called at every pump with the handlers, before time moves on.
   std::function<void(InputHandlers&)> on_pump;
+  // Called when the game shows the window, as its first frame would be presented.
+  std::function<void()> on_show;
   // Where the game finds the cursor; by default the last position set.
   std::function<PointXY()> cursor_source;
   // Called with every position the game moves the cursor to.
@@ -50,7 +52,10 @@ class ScriptedPlatform final : public Platform {
   bool swinging = false;  // between swing_begins() and swing_ends()
 
   std::uint32_t tick() override { return now; }
-  void show_window() override { shown = true; }
+  void show_window() override {
+    shown = true;
+    if (on_show) on_show();
+  }
   WindowMetrics window_metrics() override { return metrics; }
   void pump_until(std::uint32_t deadline, InputHandlers& handlers) override;
   void pump(InputHandlers& handlers) override;

@@ -152,4 +152,39 @@ TEST(WindowFace, SurfaceSitsInASunkenEdgeOnALightGreyFace) {
   EXPECT_FALSE(over_surface(100, 222));
 }
 
+// What a presenter sends: the box round every pixel written since it last
+// looked, clipped to the surface, and nothing when nothing was drawn.
+TEST(Surface, KeepsTheBoxOfPixelsWrittenSinceItWasLastTaken) {
+  Surface s;
+  EXPECT_EQ(s.take_changes().box, (PixelBox{0, 0, Surface::width - 1, Surface::height - 1}))
+      << "a new surface is new everywhere";
+  EXPECT_TRUE(s.take_changes().box.empty());
+
+  s.line({30, 40}, {12, 90}, colours::white);
+  s.put_pixel(50, 20, colours::white);
+  s.put_pixel(12, 20, colours::white);
+  const Surface::Changes changes = s.take_changes();
+  EXPECT_EQ(changes.box, (PixelBox{12, 20, 50, 90}));
+  EXPECT_EQ(changes.rows[20], (RowSpan{12, 50})) << "only what each row had written";
+  EXPECT_EQ(changes.rows[40], (RowSpan{30, 30}));
+  EXPECT_EQ(changes.rows[90], (RowSpan{12, 12}));
+  EXPECT_TRUE(changes.rows[30].width() <= 2);
+  EXPECT_TRUE(changes.rows[19].empty());
+  EXPECT_TRUE(s.take_changes().box.empty());
+
+  s.filled_box({-20, 200}, {300, 400}, colours::white);
+  s.put_pixel(-1, 5, colours::white);  // off the surface: no change
+  const Surface::Changes clipped = s.take_changes();
+  EXPECT_EQ(clipped.box, (PixelBox{0, 200, Surface::width - 1, Surface::height - 1}));
+  EXPECT_TRUE(clipped.rows[5].empty());
+  EXPECT_TRUE(clipped.rows[40].empty()) << "rows taken before are forgotten";
+
+  s.draw_mode = DrawMode::xor_pen;
+  s.circle({100, 100}, 10, colours::white);
+  EXPECT_EQ(s.take_changes().box, (PixelBox{90, 90, 110, 110}));
+
+  s.clear();
+  EXPECT_EQ(s.take_changes().box, (PixelBox{0, 0, Surface::width - 1, Surface::height - 1}));
+}
+
 }  // namespace

@@ -134,4 +134,27 @@ TEST(PrintedTexts, StartUpRasterisesEveryGlyphTheScreensPrint) {
   EXPECT_EQ(font->rasterised(), after_start);
 }
 
+// The window's first frame is the whole title, drawn with its own glyphs
+// only; everything else is rasterised after it, still inside start-up.
+TEST(PrintedTexts, TheTitleIsTheFirstFrameAndWaitsOnlyForItsOwnGlyphs) {
+  std::string error;
+  std::unique_ptr<Font> font = Font::open_file(find_font_file(error), error);
+  ASSERT_TRUE(font) << error;
+  ScriptedPlatform platform;
+  platform.metrics = test_window;
+  Surface surface;
+  Game game(platform, surface, *font);
+  Surface first_frame;
+  std::size_t glyphs_before_frame = 0;
+  platform.on_show = [&] {
+    first_frame = surface;
+    glyphs_before_frame = font->rasterised();
+  };
+  game.on_load();
+  EXPECT_EQ(differences(first_frame, surface, 0, 0, 255, 211), "");
+  EXPECT_FALSE(ink_box(first_frame).empty());
+  EXPECT_GT(glyphs_before_frame, 0u);
+  EXPECT_LT(glyphs_before_frame * 2, font->rasterised()) << "the title needs a few glyphs only";
+}
+
 }  // namespace

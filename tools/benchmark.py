@@ -1,112 +1,69 @@
 #!/usr/bin/env python3
 """Pacing and cost of the real game on the real platform, under Xvfb and
-openbox. Prints figures; asserts nothing.
+openbox, each figure beside the floor of our own stack (bare SDL2 programs
+measured in the same run, interleaved with the game) and the ratio of the
+medians. Prints figures; asserts nothing and never fails the test run.
 
     tools/benchmark.py BUILD_DIR
+
+Each concern has its own module in tools/ with a `figures(desktop, build_dir)`
+function returning (name, value) pairs. The other builds' modules are called
+when they are there: bench_floods.py (input floods), bench_sound.py (a stroke
+to its first samples), bench_windows.py (the Windows build under wine),
+bench_web.py (the web build in Chromium); such a module may offer
+`available(build_dir)` to say its build is missing.
 """
 
+import importlib
 import os
 import subprocess
 import sys
 import time
+import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from desktop import Desktop, Game, wait_for  # noqa: E402
+from desktop import Desktop  # noqa: E402
+
+LINUX = ["bench_startup", "bench_costs", "bench_pacing"]
+OTHERS = ["bench_floods", "bench_sound", "bench_windows", "bench_web"]
+FLOORS = ["floor_first_frame", "floor_frame_loop"]
 
 
-def cpu_seconds(pid):
-    """On-CPU time of every thread of the process, in seconds (ns precision)."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-            total += int(f.read().split()[0])
-    return total / 1e9
-
-
-def load(pid, seconds):
-    c0, t0 = cpu_seconds(pid), time.monotonic()
-    time.sleep(seconds)
-    return (cpu_seconds(pid) - c0) / (time.monotonic() - t0)
-
-
-def peak_rss_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    return float("nan")
+def section(title, module_name, desktop, build_dir):
+    started = time.monotonic()
+    try:
+        module = importlib.import_module(module_name)
+        if hasattr(module, "available") and not module.available(build_dir):
+            return [(title, "not built")]
+        rows = list(module.figures(desktop, build_dir))
+    except Exception as e:  # a figure that cannot be measured must not stop the others
+        traceback.print_exc(file=sys.stderr)
+        rows = [(title, f"could not be measured: {e}")]
+    return rows + [(f"({title} took {time.monotonic() - started:.0f} s)", "")]
 
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build/ci"
-    binary = os.path.join(build, "marutawari")
-    probe = os.path.join(build, "pacing_probe")
-    seconds = float(os.environ.get("BENCH_SECONDS", "10"))
-    figures = []
-
+    # The floors are part of the build; make sure this build has them.
+    subprocess.run(["cmake", "--build", build, "--target", *FLOORS, "pacing_probe"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    modules = [(name, name) for name in LINUX]
+    modules += [(name, name) for name in OTHERS if os.path.exists(os.path.join(HERE, name + ".py"))]
+    rows = []
     with Desktop() as desktop:
-        # Pacing and start-up, through the probe (the same game and platform).
-        for run in range(3):
-            started = time.monotonic_ns()
-            done = desktop.run([probe, "400"], env={"SDL_AUDIODRIVER": "dummy"})
-            values = dict(line.split() for line in done.stdout.decode().splitlines())
-            if run == 0:
-                continue  # the first run warms the caches
-            first = (int(values["first_title_frame_ns"]) - started) / 1e6
-            figures.append((f"run {run}: steps", values["steps"]))
-            figures.append((f"run {run}: step period mean (goal 50 +- 0.05 ms)",
-                            values["step_mean_ms"] + " ms"))
-            figures.append((f"run {run}: step deviation median / p99 (goal p99 <= 1.1 ms)",
-                            values["step_median_deviation_ms"] + " / " +
-                            values["step_p99_deviation_ms"] + " ms"))
-            figures.append((f"run {run}: exec to first title frame (goal < 60 ms)",
-                            f"{first:.1f} ms"))
-            main = (int(values["main_entered_ns"]) - started) / 1e6
-            figures.append((f"run {run}: exec to main / window system and font / placement / "
-                            "glyphs and title",
-                            f"{main:.1f} / " + values["window_system_and_font_ms"] + " / " +
-                            values["window_placement_ms"] + " / " +
-                            values["glyphs_and_title_ms"] + " ms"))
-
-        # The same under a flood of clicks and pointer moves over the window.
-        started = time.monotonic_ns()
-        probe_run = desktop.start([probe, "300"], env={"SDL_AUDIODRIVER": "dummy"},
-                                  stdout=subprocess.PIPE)
-        time.sleep(1.0)
-        flood = desktop.start(["sh", "-c", "for i in $(seq 40); do "
-                               "xdotool mousemove --sync 400 300 click --repeat 50 --delay 1 1 "
-                               "mousemove 600 450 click --repeat 50 --delay 1 2; done"])
-        out, _ = probe_run.communicate(timeout=60)
-        flood.kill()
-        values = dict(line.split() for line in out.decode().splitlines())
-        figures.append(("under a click flood: step period mean",
-                        values["step_mean_ms"] + " ms"))
-        figures.append(("under a click flood: step deviation median / p99",
-                        values["step_median_deviation_ms"] + " / " +
-                        values["step_p99_deviation_ms"] + " ms"))
-
-        # CPU and memory of the real binary.
-        game = Game(desktop, binary)
-        time.sleep(0.5)
-        title = load(game.process.pid, seconds)
-        game.click_at(20, 20)  # every stroke misses: the round goes on
-        wait_for("the play field", lambda: game.play_field_shown(desktop.screenshot()))
-        game.desktop.move_pointer(5, 5)
-        playing = load(game.process.pid, seconds)
-        rss = peak_rss_mb(game.process.pid)
-        game.click_at(20, 20, button=3)
-        game.exit_status()
-        figures.append((f"CPU on the title screen over {seconds:.0f} s (goal < 0.5 %)",
-                        f"{title * 100:.2f} % of one core"))
-        figures.append((f"CPU during a round over {seconds:.0f} s (goal < 3 %)",
-                        f"{playing * 100:.2f} % of one core"))
-        figures.append(("peak resident memory (goal < 25 MB)", f"{rss:.1f} MB"))
-
-    width = max(len(name) for name, _ in figures)
-    for name, value in figures:
+        for title, name in modules:
+            rows += section(title, name, desktop, build)
+    width = max(len(name) for name, _ in rows)
+    for name, value in rows:
         print(f"{name.ljust(width)}  {value}")
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Exception:
+        traceback.print_exc()
+        print("benchmark: could not run")
+    sys.exit(0)

@@ -1,6 +1,7 @@
-// Runs the real game on the real platform, started as the game starts, and measures what a player
-// feels: how long start-up takes to the first title frame, and how evenly the
-// round's 50 ms steps come. Used by benchmark.py; prints figures, judges none.
+// Runs the real game on the real platform, started as the game starts, and
+// measures what a player feels: how long start-up takes to the first title
+// frame, and how evenly the round's 50 ms steps come. Used by benchmark.py; prints figures, judges
+// none.
 //
 //   pacing_probe STEPS   prints "name value" lines, then ends the process
 #include <algorithm>
@@ -29,10 +30,13 @@ class MeasuringPlatform final : public Platform {
   MeasuringPlatform(Platform& real, std::size_t steps) : real_(real), steps_(steps) {}
 
   std::uint32_t tick() override { return real_.tick(); }
+  // The game draws its title before it shows the window, so the frame sent
+  // here is the first title frame.
   void show_window() override {
     const std::int64_t t = now_ns();
     real_.show_window();
-    show_ns = now_ns() - t;
+    shown_ns = now_ns();
+    show_ns = shown_ns - t;
   }
   WindowMetrics window_metrics() override { return real_.window_metrics(); }
   void pump_until(std::uint32_t deadline, InputHandlers& h) override {
@@ -65,7 +69,8 @@ class MeasuringPlatform final : public Platform {
 
   [[noreturn]] void report_and_end();
 
-  std::int64_t start_ns = 0, create_ns = 0, title_ns = 0, show_ns = 0, first_pump_ns = 0;
+  std::int64_t start_ns = 0, create_ns = 0, load_ns = 0, show_ns = 0, shown_ns = 0,
+               first_pump_ns = 0;
   std::vector<std::int64_t> wait_ends;
 
  private:
@@ -92,10 +97,11 @@ void MeasuringPlatform::report_and_end() {
         static_cast<std::size_t>(q * static_cast<double>(deviations.size())))];
   };
   std::printf("main_entered_ns %" PRId64 "\n", start_ns);
-  std::printf("first_title_frame_ns %" PRId64 "\n", first_pump_ns);
+  std::printf("first_title_frame_ns %" PRId64 "\n", shown_ns);
+  std::printf("first_pump_ns %" PRId64 "\n", first_pump_ns);
   std::printf("window_system_and_font_ms %.3f\n", static_cast<double>(create_ns) / 1e6);
   std::printf("window_placement_ms %.3f\n", static_cast<double>(show_ns) / 1e6);
-  std::printf("glyphs_and_title_ms %.3f\n", static_cast<double>(title_ns - show_ns) / 1e6);
+  std::printf("title_and_glyphs_ms %.3f\n", static_cast<double>(load_ns - show_ns) / 1e6);
   std::printf("steps %zu\n", periods.size());
   std::printf("step_mean_ms %.4f\n", sum / static_cast<double>(periods.size()));
   std::printf("step_median_deviation_ms %.4f\n", at(0.5));
@@ -122,6 +128,6 @@ int main(int argc, char** argv) {
   const std::int64_t load_start = now_ns();
   game.on_load();
   // Includes showing the window; the report takes that share out.
-  platform.title_ns = now_ns() - load_start;
+  platform.load_ns = now_ns() - load_start;
   for (;;) platform.pump(game);
 }

@@ -15,6 +15,7 @@ class CursorOverlay {
   void hide();
   // Whether the window needs presenting again for the overlay alone.
   bool changed() const { return changed_; }
+  bool shown() const { return mark_.has_value(); }
   // Called by the presenter after the client image is in `target`.
   void draw(SDL_Surface* target);
 

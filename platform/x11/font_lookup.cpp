@@ -1,16 +1,40 @@
 #include "font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "font.h"
 
 namespace {
+
 constexpr const char* debian_package = "fonts-ipafont-gothic";
+// Where that package puts the face. Opening it directly saves starting
+// fontconfig, a fifth of start-up; whatever file is used, the face is checked
+// for its family and metrics before the game trusts it.
+constexpr const char* debian_file = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+bool regular_file(const char* path) {
+  struct stat st {};
+  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A user who points fontconfig at a configuration of their own chooses the
+// fonts through it.
+bool fontconfig_chosen_by_user() {
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string find_font_file(std::string& problem) {
+  if (!fontconfig_chosen_by_user() && regular_file(debian_file)) return debian_file;
   if (!FcInit()) {
     problem = "fontconfig could not be initialised";
     return {};

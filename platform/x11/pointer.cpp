@@ -28,10 +28,7 @@ constexpr std::uint32_t grab_retry_ms = 100;
 
 }  // namespace
 
-Pointer::Pointer(WindowPlacement& window)
-    : window_(window),
-      crosshair_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR)),
-      arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)) {}
+Pointer::Pointer(WindowPlacement& window) : window_(window) {}
 
 Pointer::~Pointer() {
   if (crosshair_) SDL_FreeCursor(crosshair_);
@@ -90,6 +87,9 @@ void Pointer::update_shape(int window_x, int window_y) {
   const int scale = window_.scale();
   const bool over =
       window_face::over_surface(floor_div(window_x, scale), floor_div(window_y, scale));
+  // Made when first needed, after the first frame: they cost round trips.
+  if (!crosshair_) crosshair_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+  if (!arrow_) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   SDL_Cursor* wanted = over ? crosshair_ : arrow_;
   if (SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
 }

@@ -64,23 +64,43 @@ bool WindowPlacement::open(std::string& error) {
   }
   scale_ = choose_scale(x11::desktop_dpi(window_), window_face::width, window_face::height,
                         bounds.w, bounds.h);
-  const int w = window_face::width * scale_, h = window_face::height * scale_;
-  SDL_SetWindowSize(window_, w, h);
-  SDL_SetWindowMinimumSize(window_, w, h);
-  SDL_SetWindowMaximumSize(window_, w, h);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  // The window was made centred, at scale 1 and fixed in size; each change
+  // costs round trips to the server.
+  if (scale_ != 1) {
+    const int w = window_face::width * scale_, h = window_face::height * scale_;
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowMinimumSize(window_, w, h);
+    SDL_SetWindowMaximumSize(window_, w, h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   x11::request_fixed_dialog_frame(window_);
+  frame_asked_ = x11::request_frame_extents(window_);  // answered meanwhile
 
   set_window_icon(window_);
   return true;
 }
 
-void WindowPlacement::show(const EventSink& during) {
+void WindowPlacement::map_early() {
+  const int w = window_face::width * scale_, h = window_face::height * scale_;
+  SDL_Rect bounds{};
+  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
+  placed_ = {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
+  managed_ = x11::window_manager_running(window_);
+  // Placed before it is mapped, the window shows where it stays; mapped
+  // now, the manager frames it while the game draws its first frame.
+  if (managed_ && frame_asked_) frame_ = x11::place_before_map(window_, placed_);
   // SDL's own show waits for the map with no limit, and a stopped or hung
-  // window manager never maps the window: map it here, wait a bounded time,
-  // and let SDL only take note of it afterwards.
+  // window manager never maps the window: map it here, wait a bounded time
+  // in show(), and let SDL only take note of it afterwards.
   x11::map_raised(window_);
-  if (!pump_briefly(map_limit_ms, 10, during, [&] { return x11::viewable(window_); })) {
+  mapped_early_ = true;
+}
+
+void WindowPlacement::show(const EventSink& during) {
+  if (!mapped_early_) map_early();
+  const auto shown = [&] { return x11::viewable(window_); };
+  // A manager maps a window within a few milliseconds: look often first.
+  if (!x11::wait_viewable(window_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
     report_start_failure("the window manager did not show the window within " +
                              std::to_string(map_limit_ms / 1000) +
                              " seconds; it may be stopped or hung",
@@ -88,8 +108,9 @@ void WindowPlacement::show(const EventSink& during) {
     std::_Exit(1);
   }
   SDL_ShowWindow(window_);
-  const int w = window_face::width * scale_, h = window_face::height * scale_;
-  if (x11::window_manager_running(window_)) {
+  // Framed where it stays: nothing more to wait for before the first frame.
+  if (frame_ && client_position() == placed_) return;
+  if (managed_) {
     // The manager centres the frame and reports the client's place a few
     // milliseconds later; then the client area itself is centred.
     int top = 0;
@@ -98,12 +119,9 @@ void WindowPlacement::show(const EventSink& during) {
     });
   } else {
     // Without a manager the place is final at once; wait only for the map.
-    pump_briefly(100, 2, during, [&] { return x11::viewable(window_); });
+    pump_briefly(100, 2, during, shown);
   }
-  SDL_Rect bounds{};
-  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
-  placed_ = {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
-  SDL_SetWindowPosition(window_, placed_.x, placed_.y);
+  if (client_position() != placed_) SDL_SetWindowPosition(window_, placed_.x, placed_.y);
   pump_briefly(300, 2, during, [&] { return client_position() == placed_; });
 }
 
@@ -126,6 +144,12 @@ WindowMetrics WindowPlacement::metrics() {
   const PointXY client = client_position();
   int top = 0, left = 0, bottom = 0, right = 0;
   SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  if (top == 0 && frame_) {
+    // Shown without waiting for SDL to hear the frame: the manager told it
+    // before the map.
+    left = frame_->left;
+    top = frame_->top;
+  }
   WindowMetrics m;
   m.window_x = client.x - left;
   m.window_y = client.y - top;

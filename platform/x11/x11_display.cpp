@@ -6,8 +6,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace x11 {
 namespace {
@@ -112,6 +114,97 @@ std::optional<PointXY> client_origin(SDL_Window* window) {
     return std::nullopt;
   }
   return PointXY{x, y};
+}
+
+}  // namespace x11
+
+namespace x11 {
+namespace {
+
+bool supported_by_manager(Display* display, Atom feature) {
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+  if (supported == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == feature;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// left, right, top, bottom, once the manager has set them.
+std::optional<std::array<long, 4>> frame_extents(Display* display, Window window, Atom extents) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::array<long, 4>> found;
+  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 4 && data) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    found = std::array<long, 4>{values[0], values[1], values[2], values[3]};
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+bool request_frame_extents(SDL_Window* window) {
+  const auto h = handles(window);
+  if (!h) return false;
+  Display* display = h->display;
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", True);
+  if (request == None || !supported_by_manager(display, request)) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = h->window;
+  event.xclient.message_type = request;
+  event.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+  return true;
+}
+
+std::optional<FrameExtents> place_before_map(SDL_Window* window, PointXY client) {
+  const auto h = handles(window);
+  if (!h) return std::nullopt;
+  Display* display = h->display;
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+  if (extents == None) return std::nullopt;
+  // The manager answers within a millisecond or two; one that never does
+  // costs 20 ms here.
+  std::optional<std::array<long, 4>> frame;
+  for (int tries = 0; tries < 80 && !(frame = frame_extents(display, h->window, extents));
+       ++tries) {
+    const timespec pause{0, 250'000};
+    nanosleep(&pause, nullptr);
+  }
+  if (!frame) return std::nullopt;
+  const FrameExtents found{static_cast<int>((*frame)[0]), static_cast<int>((*frame)[1]),
+                           static_cast<int>((*frame)[2]), static_cast<int>((*frame)[3])};
+  // A framed window's position is its frame's corner (north-west gravity).
+  XMoveWindow(display, h->window, client.x - found.left, client.y - found.top);
+  XFlush(display);
+  return found;
+}
+
+bool wait_viewable(SDL_Window* window, int limit_ms) {
+  for (int waited_us = 0; waited_us < limit_ms * 1000; waited_us += 250) {
+    if (viewable(window)) return true;
+    const timespec pause{0, 250'000};
+    nanosleep(&pause, nullptr);
+  }
+  return viewable(window);
 }
 
 }  // namespace x11

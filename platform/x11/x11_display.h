@@ -25,3 +25,21 @@ void request_fixed_dialog_frame(SDL_Window* window);
 // The client area's top-left corner in root-window coordinates.
 std::optional<PointXY> client_origin(SDL_Window* window);
 }  // namespace x11
+
+namespace x11 {
+// Asks the window manager how thick the frame of a window that is not mapped
+// yet will be (_NET_REQUEST_FRAME_EXTENTS), where the manager offers that.
+// False when it does not.
+bool request_frame_extents(SDL_Window* window);
+// The thickness of a window manager's frame on each side.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+// Then puts the window where its client area will stand at `client` once
+// the manager frames it, so it shows in its place and never moves. Waits a
+// few milliseconds at most for the answer to the request; none when there is
+// none.
+std::optional<FrameExtents> place_before_map(SDL_Window* window, PointXY client);
+// Waits, at most `limit_ms`, until the window can be seen.
+bool wait_viewable(SDL_Window* window, int limit_ms);
+}  // namespace x11

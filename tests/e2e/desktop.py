@@ -54,13 +54,13 @@ class Screenshot:
 
 
 class Desktop:
-    def __init__(self, window_manager=True, dpi=None, width=1024, height=768):
+    def __init__(self, window_manager=True, dpi=None, width=1024, height=768, depth=24):
         self.processes = []
         self.files = []
         self.tmp = tempfile.TemporaryDirectory(prefix="marutawari-e2e-")
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)

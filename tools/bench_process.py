@@ -1,0 +1,85 @@
+"""What a running process costs, read from /proc: CPU time, wake-ups and
+peak memory, and the summaries the benchmark prints."""
+
+import os
+import statistics
+import time
+
+
+def _threads(pid):
+    try:
+        return os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return []
+
+
+def _thread_counts(pid):
+    """{tid: (name, on-CPU ns, voluntary switches)} for every thread now."""
+    counts = {}
+    for tid in _threads(pid):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                cpu = int(f.read().split()[0])
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                switches = next(int(line.split()[1]) for line in f
+                                if line.startswith("voluntary_ctxt_switches:"))
+        except (FileNotFoundError, ProcessLookupError, StopIteration):
+            continue
+        counts[tid] = (name, cpu, switches)
+    return counts
+
+
+class Sample:
+    """CPU share of one core and wake-ups per second over an interval. A
+    wake-up is a thread leaving a sleep: it shows as a voluntary switch when
+    the thread sleeps again."""
+
+    def __init__(self, pid, seconds):
+        before, t0 = _thread_counts(pid), time.monotonic()
+        time.sleep(seconds)
+        after, t1 = _thread_counts(pid), time.monotonic()
+        elapsed = t1 - t0
+        self.cpu = 0.0
+        self.wakeups = 0.0
+        self.wakeups_by_thread = {}
+        self.cpu_by_thread = {}
+        for tid, (name, cpu, switches) in after.items():
+            _, cpu0, switches0 = before.get(tid, (name, 0, 0))
+            share = (cpu - cpu0) / 1e9 / elapsed
+            self.cpu += share
+            rate = (switches - switches0) / elapsed
+            self.wakeups += rate
+            key = "main thread" if tid == str(pid) else name
+            self.wakeups_by_thread[key] = self.wakeups_by_thread.get(key, 0.0) + rate
+            self.cpu_by_thread[key] = self.cpu_by_thread.get(key, 0.0) + share
+
+
+def peak_rss_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+    except FileNotFoundError:
+        pass
+    return float("nan")
+
+
+def spread(values, unit, digits=1):
+    """'median (min .. max) unit' over repeated runs."""
+    if not values:
+        return "no runs"
+    fmt = f"{{:.{digits}f}}"
+    return (fmt.format(statistics.median(values)) + f" {unit} (" + fmt.format(min(values)) +
+            " .. " + fmt.format(max(values)) + f", {len(values)} runs)")
+
+
+def ratio(game, floor, goal=None):
+    """The ratio of the medians, with the goal it should meet."""
+    if not game or not floor:
+        return "no ratio"
+    g, f = statistics.median(game), statistics.median(floor)
+    text = f"{g / f:.2f} x" if f > 0 else ("1 (both 0)" if g == 0 else "no floor")
+    return text + (f" (goal <= {goal} x)" if goal else "")
