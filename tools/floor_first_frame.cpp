@@ -1,6 +1,7 @@
 // The floor of start-up and of sleeping on a still screen: the least an SDL2
 // program does to show a window the size of the game's with one frame in it,
-// set up as the game sets up SDL (the X11 driver, no OpenGL, the C locale).
+// set up as the game sets up SDL (the X11 driver, no OpenGL, the C locale, no
+// bus started).
 // Used by benchmark.py; prints figures, judges none.
 //
 //   floor_first_frame   prints "name value" lines (the last: first_frame_ns)
@@ -26,6 +27,9 @@ std::int64_t now_ns() {
 int main() {
   const std::int64_t entered = now_ns();
   setenv("LC_ALL", "C", 1);
+  // As the game: no session bus is started where none runs.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus == nullptr || *bus == '\0') setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
