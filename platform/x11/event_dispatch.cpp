@@ -59,12 +59,14 @@ Connection connection_of(SDL_Window* window) {
 }  // namespace
 
 void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
+  start_pointer();
   pointer_.follow_swing(tick());
   presenter_.present(false);
   deliver(&deadline, handlers);
 }
 
 void X11Platform::pump(InputHandlers& handlers) {
+  start_pointer();
   presenter_.present(false);
   deliver(nullptr, handlers);
 }

@@ -69,8 +69,13 @@ std::uint32_t X11Platform::tick() {
 
 void X11Platform::show_window() {
   window_.show([this](const SDL_Event& e) { during_placement(e); });
+  presenter_.present(true);  // the first frame: the title
+}
+
+void X11Platform::start_pointer() {
+  if (pointer_started_) return;
+  pointer_started_ = true;
   pointer_.start();
-  presenter_.present(true);
   pointer_.update_shape();
 }
 
