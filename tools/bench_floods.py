@@ -16,8 +16,10 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from desktop import Desktop  # noqa: E402
+from bench_process import cpu_seconds, status_kb  # noqa: E402
+from bench_report import run_alone  # noqa: E402
 
 STEP_MS = 50
 
@@ -84,22 +86,6 @@ class Injector:
             # then keeps our requests from piling up in its buffers.
             self.xlib.XSync(d, 0)
         return sent
-
-
-def status_kb(pid, field):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    return 0
-
-
-def cpu_seconds(pid):
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-            total += int(f.read().split()[0])
-    return total / 1e9
 
 
 def settle(desktop):
@@ -183,14 +169,5 @@ def figures(desktop, build_dir):
     return result
 
 
-def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build/ci"
-    with Desktop() as desktop:
-        rows = figures(desktop, build)
-    width = max(len(name) for name, _ in rows)
-    for name, value in rows:
-        print(f"{name.ljust(width)}  {value}")
-
-
 if __name__ == "__main__":
-    main()
+    run_alone(figures)

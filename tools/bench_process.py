@@ -56,6 +56,27 @@ class Sample:
             self.cpu_by_thread[key] = self.cpu_by_thread.get(key, 0.0) + share
 
 
+def status_kb(pid, field):
+    """A field of /proc/PID/status in kB, 0 where it is missing."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def cpu_seconds(pid):
+    """On-CPU time of every thread of the process so far."""
+    total = 0
+    for tid in _threads(pid):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+    return total / 1e9
+
+
 def peak_rss_mb(pid):
     try:
         with open(f"/proc/{pid}/status") as f:

@@ -21,8 +21,10 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from desktop import Desktop, Game  # noqa: E402
+from bench_report import run_alone  # noqa: E402
+from desktop import Game  # noqa: E402
 from test_player import wav_samples  # noqa: E402
 
 ROWS = (40, 60, 80, 100, 120, 140, 160, 180)  # fewer than 12 hits a row: no felling
@@ -144,14 +146,5 @@ def figures(desktop, build_dir, rounds=3, strokes=5):
     ]
 
 
-def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build/ci"
-    with Desktop() as desktop:
-        results = figures(desktop, build)
-    width = max(len(name) for name, _ in results)
-    for name, value in results:
-        print(f"{name.ljust(width)}  {value}")
-
-
 if __name__ == "__main__":
-    main()
+    run_alone(figures)

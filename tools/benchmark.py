@@ -24,6 +24,7 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from bench_report import print_figures  # noqa: E402
 from desktop import Desktop  # noqa: E402
 
 LINUX = ["bench_startup", "bench_costs", "bench_pacing"]
@@ -55,9 +56,7 @@ def main():
     with Desktop() as desktop:
         for title, name in modules:
             rows += section(title, name, desktop, build)
-    width = max(len(name) for name, _ in rows)
-    for name, value in rows:
-        print(f"{name.ljust(width)}  {value}")
+    print_figures(rows)
 
 
 if __name__ == "__main__":
