@@ -98,7 +98,17 @@ void WindowPlacement::map_early() {
 
 void WindowPlacement::show(const EventSink& during) {
   if (!mapped_early_) map_early();
-  const auto shown = [&] { return x11::viewable(window_); };
+  // A map request a manager missed (seen with one that had only just
+  // started) is made again every second; a mapped window ignores it.
+  std::int64_t ask_again = monotonic_ms() + 1000;
+  const auto shown = [&] {
+    if (x11::viewable(window_)) return true;
+    if (monotonic_ms() >= ask_again) {
+      x11::map_raised(window_);
+      ask_again += 1000;
+    }
+    return false;
+  };
   // A manager maps a window within a few milliseconds: look often first.
   if (!x11::wait_viewable(window_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
     report_start_failure("the window manager did not show the window within " +
