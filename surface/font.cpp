@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "utf8.h"
+
 namespace {
 
 // FreeType maps a file it opens by name, and every glyph it reads then brings
@@ -27,6 +29,27 @@ void close_file(FT_Stream stream) {
   if (stream->descriptor.pointer) std::fclose(static_cast<std::FILE*>(stream->descriptor.pointer));
   stream->descriptor.pointer = nullptr;
 }
+
+#ifdef _WIN32
+// A file name in the ANSI code page cannot name every folder a player may
+// unzip the game into: Windows opens it by its wide-character name.
+std::FILE* open_for_reading(const std::string& utf8_path) {
+  std::wstring wide;
+  for (std::size_t pos = 0; pos < utf8_path.size();) {
+    char32_t cp = next_code_point(utf8_path, pos);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      wide += static_cast<wchar_t>(0xD800 + (cp >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      wide += static_cast<wchar_t>(cp);
+    }
+  }
+  return _wfopen(wide.c_str(), L"rb");
+}
+#else
+std::FILE* open_for_reading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+#endif
 
 }  // namespace
 
@@ -54,7 +77,7 @@ std::unique_ptr<Font> Font::open_file(const std::string& path, std::string& erro
     error = "FreeType could not be initialised";
     return nullptr;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = open_for_reading(path);
   long size = -1;
   if (file && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
   if (size <= 0) {

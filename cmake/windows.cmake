@@ -1,0 +1,27 @@
+# What the Windows build adds once the targets exist: a self-contained
+# executable (no DLL outside Windows itself), its icon resource, and the files
+# that ship beside it, laid out in the build directory as in the download.
+
+set(MARUTAWARI_WINDOWS_LINK_OPTIONS -static -municode)
+target_link_options(marutawari PRIVATE ${MARUTAWARI_WINDOWS_LINK_OPTIONS} -mwindows)
+
+# The icon (drawn in assets/ by our own generator from our art) as a resource.
+file(WRITE ${CMAKE_BINARY_DIR}/marutawari.rc.in "1 ICON \"@MARUTAWARI_ICO@\"\n")
+configure_file(${CMAKE_BINARY_DIR}/marutawari.rc.in ${CMAKE_BINARY_DIR}/marutawari.rc @ONLY)
+set_source_files_properties(${CMAKE_BINARY_DIR}/marutawari.rc PROPERTIES
+  OBJECT_DEPENDS ${MARUTAWARI_ICO})
+target_sources(marutawari PRIVATE ${CMAKE_BINARY_DIR}/marutawari.rc)
+add_dependencies(marutawari marutawari_windows_icon)
+
+# The font ships unmodified beside the executable, with its licence.
+set(MARUTAWARI_FONT_FILE /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
+    "IPAGothic font file (Debian's fonts-ipafont-gothic)")
+set(MARUTAWARI_FONT_LICENCE /usr/share/doc/fonts-ipafont-gothic/copyright CACHE FILEPATH
+    "The font's licence (Debian's copyright file of fonts-ipafont-gothic)")
+foreach(file ${MARUTAWARI_FONT_FILE} ${MARUTAWARI_FONT_LICENCE})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is missing: install fonts-ipafont-gothic (scripts/install-deps)")
+  endif()
+endforeach()
+configure_file(${MARUTAWARI_FONT_FILE} ${CMAKE_BINARY_DIR}/ipag.ttf COPYONLY)
+configure_file(${MARUTAWARI_FONT_LICENCE} ${CMAKE_BINARY_DIR}/IPA_Font_License.txt COPYONLY)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// The game's millisecond tick, from the performance counter. GetTickCount
+// moves in 10-16 ms jumps, far too coarse for 50 ms steps.
+class Clock {
+ public:
+  // Also asks Windows for 1 ms timer resolution for the whole process, so
+  // waits wake within a millisecond of their time-out.
+  Clock();
+  ~Clock();
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+
+  // Microseconds since an arbitrary start.
+  std::int64_t now_us() const;
+  // Milliseconds, wrapping at 2^32.
+  std::uint32_t tick() const { return static_cast<std::uint32_t>(now_us() / 1000); }
+  // Microseconds until the tick first reads `deadline`; zero or less once it has.
+  std::int64_t until(std::uint32_t deadline) const;
+
+ private:
+  std::int64_t frequency_ = 1;
+};

@@ -1,0 +1,156 @@
+// The window procedure and the waits: how messages become the game's events.
+#include <windows.h>
+#include <windowsx.h>
+
+#include "placement.h"
+#include "window_face.h"
+#include "windows_platform.h"
+
+namespace {
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
+LRESULT CALLBACK WindowsPlatform::window_procedure(HWND window, UINT message, WPARAM w,
+                                                   LPARAM l) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<WindowsPlatform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || self->window_ != window) return DefWindowProcW(window, message, w, l);
+  return self->handle(message, w, l);
+}
+
+LRESULT WindowsPlatform::handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_CLOSE:
+      // The game decides; the window is not destroyed here.
+      events_.push_back(Event::close);
+      return 0;
+    case WM_LBUTTONUP:
+      released(MouseButton::left, l);
+      return 0;
+    case WM_MBUTTONUP:
+      released(MouseButton::middle, l);
+      return 0;
+    case WM_RBUTTONUP:
+      released(MouseButton::right, l);
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(l) == HTCLIENT) {
+        SetCursor(cursor_over_surface() ? crosshair_ : arrow_);
+        return TRUE;
+      }
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      if (HDC dc = BeginPaint(window_, &paint)) {
+        presenter_.paint(dc);
+        EndPaint(window_, &paint);
+      }
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // every client pixel is painted from our image
+    case WM_MOVE:
+      // The window cannot be moved: put it back, so the origin stays right.
+      if (placed_yet_) put_back();
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      // Dragging the caption would start the system's modal move loop, which
+      // stops the game's steps while it lasts.
+      if (w == HTCAPTION) return 0;
+      break;
+    case WM_SYSCOMMAND:
+      switch (w & 0xFFF0) {
+        case SC_MOVE:
+        case SC_SIZE:
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_DPICHANGED:
+      // The scale is chosen once; the window keeps its size and place.
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+void WindowsPlatform::released(MouseButton button, LPARAM at) {
+  // A release before the title exists has nothing to act on: dropped.
+  if (!placed_yet_) return;
+  const int x = floor_div(GET_X_LPARAM(at), scale_), y = floor_div(GET_Y_LPARAM(at), scale_);
+  if (!window_face::over_surface(x, y)) return;
+  switch (button) {
+    case MouseButton::left: events_.push_back(Event::release_left); break;
+    case MouseButton::middle: events_.push_back(Event::release_middle); break;
+    case MouseButton::right: events_.push_back(Event::release_right); break;
+  }
+}
+
+bool WindowsPlatform::cursor_over_surface() {
+  POINT p{};
+  if (!GetCursorPos(&p) || !ScreenToClient(window_, &p)) return false;
+  return window_face::over_surface(floor_div(static_cast<int>(p.x), scale_),
+                                   floor_div(static_cast<int>(p.y), scale_));
+}
+
+bool WindowsPlatform::deliver(InputHandlers& handlers) {
+  bool any = false;
+  // A handler may run a whole round and pump again inside: take each event
+  // off the queue before handing it over.
+  while (!events_.empty()) {
+    const Event e = events_.front();
+    events_.pop_front();
+    any = true;
+    switch (e) {
+      case Event::release_left: handlers.on_release(MouseButton::left); break;
+      case Event::release_middle: handlers.on_release(MouseButton::middle); break;
+      case Event::release_right: handlers.on_release(MouseButton::right); break;
+      case Event::close: handlers.on_close_request(); break;
+    }
+  }
+  return any;
+}
+
+bool WindowsPlatform::drain(const std::uint32_t* deadline, InputHandlers& handlers) {
+  bool any = deliver(handlers);
+  MSG msg;
+  // Never past the deadline: under a flood of input the step still comes on
+  // time, and what is left waits for the next pump.
+  while ((deadline == nullptr || clock_.until(*deadline) > 0) &&
+         PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    DispatchMessageW(&msg);
+    if (deliver(handlers)) any = true;
+  }
+  return any;
+}
+
+void WindowsPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
+  presenter_.present(window_, false);
+  for (;;) {
+    if (drain(&deadline, handlers)) return;
+    const std::int64_t left_us = clock_.until(deadline);
+    if (left_us <= 0) return;
+    // Even at 1 ms timer resolution a wait can wake up to a millisecond
+    // late: block until a millisecond before the deadline, wake on any
+    // message, and look at the queue continuously only in that last stretch.
+    const std::int64_t block_ms = (left_us - 1000) / 1000;
+    if (block_ms > 0) {
+      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(block_ms), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+    }
+  }
+}
+
+void WindowsPlatform::pump(InputHandlers& handlers) {
+  presenter_.present(window_, false);
+  if (drain(nullptr, handlers)) return;
+  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  drain(nullptr, handlers);
+}

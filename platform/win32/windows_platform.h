@@ -1,0 +1,71 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "chance.h"
+#include "clock.h"
+#include "platform.h"
+#include "present.h"
+
+class Surface;
+
+// The platform on Win32: one fixed window painted from the surface, the
+// system cursor, PlaySound and the performance counter.
+class WindowsPlatform final : public Platform {
+ public:
+  // Registers the window class and creates the (hidden) window; null with a
+  // reason on failure.
+  static std::unique_ptr<WindowsPlatform> create(const Surface& surface, std::string& error);
+  ~WindowsPlatform() override;
+
+  std::uint32_t tick() override { return clock_.tick(); }
+  void show_window() override;
+  WindowMetrics window_metrics() override;
+  void pump_until(std::uint32_t deadline, InputHandlers& handlers) override;
+  void pump(InputHandlers& handlers) override;
+  PointXY cursor() override;
+  void move_cursor(PointXY game) override;
+  void play_sound(const std::string& path) override;
+  std::string program_directory() override;
+  void seed_chance() override;
+  float chance() override { return chance_.next(); }
+  [[noreturn]] void end() override;
+
+  int scale() const { return scale_; }
+
+ private:
+  explicit WindowsPlatform(const Surface& surface);
+  bool open_window(std::string& error);
+
+  // What the window procedure saw that the game must hear about.
+  enum class Event : std::uint8_t { release_left, release_middle, release_right, close };
+  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT handle(UINT message, WPARAM w, LPARAM l);
+  void released(MouseButton button, LPARAM at);
+  void put_back();
+  bool cursor_over_surface();
+
+  // Dispatches the messages already queued while the tick is before
+  // `deadline` (all of them with no deadline); true if a game event came.
+  bool drain(const std::uint32_t* deadline, InputHandlers& handlers);
+  bool deliver(InputHandlers& handlers);
+
+  const Surface& surface_;
+  Clock clock_;
+  Presenter presenter_;
+  HWND window_ = nullptr;
+  HCURSOR crosshair_ = nullptr;
+  HCURSOR arrow_ = nullptr;
+  int scale_ = 1;
+  int dpi_ = 96;
+  bool placed_yet_ = false;
+  PointXY placed_{};  // where the client area was put; it stays there
+  bool warps_fail_ = false;
+  std::deque<Event> events_;
+  Chance chance_;
+};
