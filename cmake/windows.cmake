@@ -25,3 +25,6 @@ foreach(file ${MARUTAWARI_FONT_FILE} ${MARUTAWARI_FONT_LICENCE})
 endforeach()
 configure_file(${MARUTAWARI_FONT_FILE} ${CMAKE_BINARY_DIR}/ipag.ttf COPYONLY)
 configure_file(${MARUTAWARI_FONT_LICENCE} ${CMAKE_BINARY_DIR}/IPA_Font_License.txt COPYONLY)
+
+# For scripts/build-windows, which names the download after the version.
+file(WRITE ${CMAKE_BINARY_DIR}/version.txt ${PROJECT_VERSION})

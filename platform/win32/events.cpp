@@ -7,6 +7,7 @@
 #include "windows_platform.h"
 
 namespace {
+constexpr UINT put_back_message = WM_APP + 1;
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
@@ -54,7 +55,14 @@ LRESULT WindowsPlatform::handle(UINT message, WPARAM w, LPARAM l) {
       return 1;  // every client pixel is painted from our image
     case WM_MOVE:
       // The window cannot be moved: put it back, so the origin stays right.
-      if (placed_yet_) put_back();
+      // Not from inside this message: wine is still applying the X server's
+      // move then and would drop ours.
+      if (placed_yet_ && placement::client_origin(window_) != placed_) {
+        PostMessageW(window_, put_back_message, 0, 0);
+      }
+      return 0;
+    case put_back_message:
+      put_back();
       return 0;
     case WM_NCLBUTTONDOWN:
       // Dragging the caption would start the system's modal move loop, which

@@ -1,0 +1,206 @@
+"""The Windows build as a player meets it, under wine on a real X desktop
+(Xvfb and openbox) with a real pointer. scripts/test-windows runs these with
+a fresh wine prefix inside the build tree (WINEPREFIX and HOME set)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import (BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
+                     wait_for)
+
+BUILD = os.environ.get("MARUTAWARI_WINDOWS_BUILD", "build/windows")
+EXE = os.path.join(BUILD, "marutawari.exe")
+LINUX_BINARY = os.environ.get("MARUTAWARI_LINUX_BINARY", "build/ci/marutawari")
+IDEAL = (180, 155)
+CAPTION = "ざくろの丸太割"
+WINE_ENV = {"WINEDEBUG": "-all",
+            # A crash exits (status 5) instead of waiting in the debugger.
+            "WINEDLLOVERRIDES": "winedbg.exe=d;mscoree=d;mshtml=d"}
+
+
+def windows_named(desktop, name):
+    out = desktop.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                      check=False).stdout.split()
+    return [w.decode() for w in out]
+
+
+class WineGame(Game):
+    """marutawari.exe started through wine. Its X window is the client area."""
+
+    def __init__(self, desktop, exe=EXE, env=None):
+        self.desktop = desktop
+        self.scale = 1
+        self.stderr_path = os.path.join(desktop.tmp.name, f"stderr-{time.monotonic_ns()}.txt")
+        self.stderr = open(self.stderr_path, "wb")
+        desktop.files.append(self.stderr)
+        self.process = desktop.start(["wine", exe], env=dict(WINE_ENV, **(env or {})),
+                                     stderr=self.stderr)
+        self.window = wait_for("the game's window", self._find_window, timeout=30)
+        wait_for("the window's final place with the title screen", self._settled, timeout=15)
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the game ended with status {self.process.returncode} "
+                                 f"before its window showed: {self.stderr_text()}")
+        found = windows_named(self.desktop, CAPTION)
+        return found[0] if found else None
+
+    def window_gone(self):
+        return not windows_named(self.desktop, CAPTION)
+
+    def ends_at_once(self, test):
+        """The window goes within a second; wine's process follows later."""
+        started = time.monotonic()
+        wait_for("the window to go", self.window_gone, timeout=5)
+        test.assertLess(time.monotonic() - started, 1.0, "the window went late")
+        test.assertEqual(self.exit_status(timeout=15), 0)
+
+
+def client_pixels(game, shot):
+    return [game.client_pixel(shot, x, y) for y in range(CLIENT_H) for x in range(CLIENT_W)]
+
+
+class WindowsTest(unittest.TestCase):
+    def setUp(self):
+        self.desktop = Desktop()
+        self.addCleanup(self.desktop.close)
+
+    def shot_where(self, what, condition, timeout=10):
+        return wait_for(what, lambda: (lambda s: s if condition(s) else None)(
+            self.desktop.screenshot()), timeout=timeout)
+
+
+class Window(WindowsTest):
+    def test_centred_276_by_232_with_the_linux_title_pixels(self):
+        linux = Game(self.desktop, LINUX_BINARY)
+        expected = client_pixels(linux, self.desktop.screenshot())
+        linux.click_at(20, 20, button=3)
+        self.assertEqual(linux.exit_status(), 0)
+        wait_for("the Linux window to go", lambda: not windows_named(self.desktop, CAPTION))
+
+        game = WineGame(self.desktop)
+        x, y, w, h = game.client_position()
+        self.assertEqual((w, h), (CLIENT_W, CLIENT_H))
+        sw, sh = self.desktop.screen_size()
+        self.assertLessEqual(abs(x - (sw - w) // 2), 1, "centred across")
+        self.assertLessEqual(abs(y - (sh - h) // 2), 1, "centred down")
+        actual = client_pixels(game, self.desktop.screenshot())
+        differing = [i for i, (a, b) in enumerate(zip(actual, expected)) if a != b]
+        self.assertEqual(differing[:10], [],
+                         f"{len(differing)} client pixels differ from the Linux build's")
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+    def test_a_window_moved_from_outside_goes_back(self):
+        game = WineGame(self.desktop)
+        placed = game.client
+        self.desktop.run(["xdotool", "windowmove", game.window, "20", "30"])
+        wait_for("the window back in its place",
+                 lambda: game.client_position()[:2] == placed, timeout=5)
+        game.click_at(*IDEAL)
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
+                     timeout=10)
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+
+class Round(WindowsTest):
+    def test_a_miss_then_hits_on_the_ideal_row_pay_950(self):
+        game = WineGame(self.desktop)
+        legend_before = game.ink_columns(self.desktop.screenshot(), LIGHT_YELLOW, 7, 84, 255, 95)
+        game.click_at(20, 20)  # starts the round; the first stroke misses
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        self.shot_where("the miss's red follow-through",
+                        lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+
+        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
+                     timeout=10)
+        # Right after a hit the cursor was thrown, at most 200 pixels.
+        px, py = self.desktop.pointer()
+        hx, hy = game.screen_of(*IDEAL)
+        self.assertLessEqual(((px - hx) ** 2 + (py - hy) ** 2) ** 0.5, 200 + 1)
+
+        game.hold_on(*IDEAL, until=game.result_shown, timeout=60)
+        game.click_at(*IDEAL)
+        shot = self.shot_where("the title again", game.title_shown)
+        legend_after = game.ink_columns(shot, LIGHT_YELLOW, 7, 84, 255, 95)
+        # 0円 became 950円: two more half-width digits.
+        self.assertEqual(legend_after[1] - legend_before[1], 2 * 6, "the legend is 950")
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+
+class Ending(WindowsTest):
+    def test_right_click_mid_round_ends_it(self):
+        game = WineGame(self.desktop)
+        game.click_at(20, 20)
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+    def test_close_request_ends_it(self):
+        game = WineGame(self.desktop)
+        game.click_at(20, 20)
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        game.close_request()
+        game.ends_at_once(self)
+
+
+class MissingFont(WindowsTest):
+    def test_a_message_box_names_the_file_and_no_game_window_opens(self):
+        folder = os.path.join(self.desktop.tmp.name, "no font")
+        os.makedirs(folder)
+        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav"):
+            shutil.copy(os.path.join(BUILD, name), folder)
+        stderr_path = os.path.join(self.desktop.tmp.name, "missing-font.txt")
+        with open(stderr_path, "wb") as stderr:
+            process = self.desktop.start(["wine", os.path.join(folder, "marutawari.exe")],
+                                         env=WINE_ENV, stderr=stderr)
+            box = wait_for("the message box",
+                           lambda: windows_named(self.desktop, "^marutawari$"), timeout=30)[0]
+            self.assertEqual(windows_named(self.desktop, CAPTION), [], "no game window")
+            self.desktop.run(["xdotool", "windowactivate", "--sync", box, "key", "Return"],
+                             check=False)
+            self.assertEqual(process.wait(timeout=20), 1)
+        with open(stderr_path, "rb") as f:
+            said = [line for line in f.read().decode(errors="replace").splitlines()
+                    if line.startswith("marutawari:")]
+        self.assertEqual(len(said), 1, said)
+        self.assertIn("ipag.ttf", said[0])
+
+
+class Installer(WindowsTest):
+    def test_silent_install_start_and_uninstall(self):
+        setup = os.environ["MARUTAWARI_WINDOWS_SETUP"]
+        prefix = os.environ["WINEPREFIX"]
+        folder = os.path.join(prefix, "drive_c", "Program Files", "marutawari")
+        shortcut = os.path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows",
+                                "Start Menu", "Programs", "marutawari.lnk")
+        self.assertFalse(os.path.exists(folder), "a fresh prefix")
+        done = self.desktop.run(["wine", setup, "/S"], env=WINE_ENV, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
+        for name in ("marutawari.exe", "ipag.ttf", "tobaru-hit.wav", "tobaru-suka.wav",
+                     "uninstall.exe"):
+            self.assertTrue(os.path.isfile(os.path.join(folder, name)), name)
+        self.assertTrue(os.path.isfile(shortcut), "the Start-menu shortcut")
+
+        game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+        # The uninstaller copies itself away and returns at once; the folder
+        # goes a moment later.
+        self.desktop.run(["wine", os.path.join(folder, "uninstall.exe"), "/S"], env=WINE_ENV,
+                         check=False)
+        wait_for("the game's folder to go", lambda: not os.path.exists(folder), timeout=30)
+        self.assertFalse(os.path.exists(shortcut), "the shortcut is gone")
+
+
+if __name__ == "__main__":
+    unittest.main()
