@@ -22,9 +22,11 @@ std::unique_ptr<Font> load_font(std::string& problem) {
 bool start_up(const Surface& surface, Started& started) {
   prepare_process();
   end_on_termination_signals();
+#ifndef _WIN32
   // The game takes no text input. In the C locale Xlib's input method skips
   // loading its Compose tables, which otherwise cost a quarter of start-up.
   setenv("LC_ALL", "C", 1);
+#endif
 
   // The font comes first, so no window is ever open when it is missing. It is
   // not loaded on a thread beside the window system's start: that may fork a

@@ -16,3 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Tests built for Windows run through wine on this machine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# Every program links the C and C++ runtimes statically: nothing to ship
+# beside it, and wine runs the tests without mingw's DLLs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

@@ -1,9 +1,12 @@
-# What the Windows build adds once the targets exist: a self-contained
+# What the Windows build adds to the game's targets: a self-contained
 # executable (no DLL outside Windows itself), its icon resource, and the files
 # that ship beside it, laid out in the build directory as in the download.
+# Every program is made in the build directory itself, beside the font and
+# the sounds it reads from its own directory.
 
-set(MARUTAWARI_WINDOWS_LINK_OPTIONS -static -municode)
-target_link_options(marutawari PRIVATE ${MARUTAWARI_WINDOWS_LINK_OPTIONS} -mwindows)
+# A program of the window system (no console) with the wide-character entry
+# point; the runtimes are static (the toolchain file). Stripped for download.
+target_link_options(marutawari PRIVATE -municode -mwindows $<$<CONFIG:Release>:-s>)
 
 # The icon (drawn in assets/ by our own generator from our art) as a resource.
 file(WRITE ${CMAKE_BINARY_DIR}/marutawari.rc.in "1 ICON \"@MARUTAWARI_ICO@\"\n")
@@ -28,3 +31,16 @@ configure_file(${MARUTAWARI_FONT_LICENCE} ${CMAKE_BINARY_DIR}/IPA_Font_License.t
 
 # For scripts/build-windows, which names the download after the version.
 file(WRITE ${CMAKE_BINARY_DIR}/version.txt ${PROJECT_VERSION})
+
+# Debian has no GoogleTest for mingw: the tests build Debian's GoogleTest
+# source along with the game.
+if(MARUTAWARI_TESTS)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(target gtest gtest_main gmock gmock_main)
+    if(TARGET ${target})
+      set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS -w)
+    endif()
+  endforeach()
+endif()

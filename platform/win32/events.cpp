@@ -3,16 +3,15 @@
 #include <windowsx.h>
 
 #include "placement.h"
+#include "screen_scale.h"
 #include "window_face.h"
 #include "windows_platform.h"
 
 namespace {
 constexpr UINT put_back_message = WM_APP + 1;
-int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
-LRESULT CALLBACK WindowsPlatform::window_procedure(HWND window, UINT message, WPARAM w,
-                                                   LPARAM l) {
+LRESULT CALLBACK WindowsPlatform::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -28,15 +27,9 @@ LRESULT WindowsPlatform::handle(UINT message, WPARAM w, LPARAM l) {
       // The game decides; the window is not destroyed here.
       events_.push_back(Event::close);
       return 0;
-    case WM_LBUTTONUP:
-      released(MouseButton::left, l);
-      return 0;
-    case WM_MBUTTONUP:
-      released(MouseButton::middle, l);
-      return 0;
-    case WM_RBUTTONUP:
-      released(MouseButton::right, l);
-      return 0;
+    case WM_LBUTTONUP: released(MouseButton::left, l); return 0;
+    case WM_MBUTTONUP: released(MouseButton::middle, l); return 0;
+    case WM_RBUTTONUP: released(MouseButton::right, l); return 0;
     case WM_SETCURSOR:
       if (LOWORD(l) == HTCLIENT) {
         SetCursor(cursor_over_surface() ? crosshair_ : arrow_);
@@ -51,8 +44,7 @@ LRESULT WindowsPlatform::handle(UINT message, WPARAM w, LPARAM l) {
       }
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;  // every client pixel is painted from our image
+    case WM_ERASEBKGND: return 1;  // every client pixel is painted from our image
     case WM_MOVE:
       // The window cannot be moved: put it back, so the origin stays right.
       // Not from inside this message: wine is still applying the X server's
@@ -61,9 +53,7 @@ LRESULT WindowsPlatform::handle(UINT message, WPARAM w, LPARAM l) {
         PostMessageW(window_, put_back_message, 0, 0);
       }
       return 0;
-    case put_back_message:
-      put_back();
-      return 0;
+    case put_back_message: put_back(); return 0;
     case WM_NCLBUTTONDOWN:
       // Dragging the caption would start the system's modal move loop, which
       // stops the game's steps while it lasts.
@@ -74,17 +64,14 @@ LRESULT WindowsPlatform::handle(UINT message, WPARAM w, LPARAM l) {
         case SC_MOVE:
         case SC_SIZE:
         case SC_MINIMIZE:
-        case SC_MAXIMIZE:
-          return 0;
-        default:
-          break;
+        case SC_MAXIMIZE: return 0;
+        default: break;
       }
       break;
     case WM_DPICHANGED:
       // The scale is chosen once; the window keeps its size and place.
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window_, message, w, l);
 }

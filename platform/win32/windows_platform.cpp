@@ -6,6 +6,7 @@
 
 #include "module_directory.h"
 #include "placement.h"
+#include "screen_scale.h"
 #include "surface.h"
 #include "wide_text.h"
 #include "window_face.h"
@@ -15,19 +16,6 @@ namespace {
 constexpr const char* caption = "ころぽランド 『ざくろの丸太割』";
 constexpr const wchar_t* class_name = L"marutawari";
 constexpr WORD icon_resource = 1;
-
-int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// A whole number of screen pixels per game pixel: one per 96 dpi, never so
-// large that the window no longer fits on its monitor.
-int scale_for(int dpi, const RECT& monitor) {
-  int scale = dpi >= 96 ? dpi / 96 : 1;
-  scale = std::min({scale, std::max(1, static_cast<int>(monitor.right - monitor.left) /
-                                           window_face::width),
-                    std::max(1, static_cast<int>(monitor.bottom - monitor.top) /
-                                    window_face::height)});
-  return std::max(scale, 1);
-}
 
 // Where Windows itself will leave the cursor when asked to put it at `p`: on
 // the nearest monitor, inside any clip rectangle a program has set.
@@ -97,7 +85,10 @@ bool WindowsPlatform::open_window(std::string& error) {
   // Sized and centred while still hidden, so it first shows in its place.
   dpi_ = placement::dpi_of(window_);
   const RECT monitor = placement::monitor_of(window_);
-  scale_ = scale_for(dpi_, monitor);
+  // One screen pixel per game pixel per 96 dpi, as on Linux.
+  scale_ = choose_scale(dpi_, window_face::width, window_face::height,
+                        static_cast<int>(monitor.right - monitor.left),
+                        static_cast<int>(monitor.bottom - monitor.top));
   presenter_.set_scale(scale_);
   const int w = window_face::width * scale_, h = window_face::height * scale_;
   placed_ = {static_cast<int>(monitor.left + (monitor.right - monitor.left - w) / 2),
@@ -171,19 +162,11 @@ WindowMetrics WindowsPlatform::window_metrics() {
 PointXY WindowsPlatform::cursor() {
   POINT p{};
   GetCursorPos(&p);
-  const PointXY screen{static_cast<int>(p.x), static_cast<int>(p.y)};
-  if (scale_ == 1) return screen;
-  const PointXY c = placed_;
-  return {c.x + floor_div(screen.x - c.x, scale_), c.y + floor_div(screen.y - c.y, scale_)};
+  return ScreenScale{placed_, scale_}.to_game({static_cast<int>(p.x), static_cast<int>(p.y)});
 }
 
 void WindowsPlatform::move_cursor(PointXY game) {
-  PointXY screen = game;
-  if (scale_ != 1) {
-    const PointXY c = placed_;
-    screen = {c.x + (game.x - c.x) * scale_ + scale_ / 2,
-              c.y + (game.y - c.y) * scale_ + scale_ / 2};
-  }
+  const PointXY screen = ScreenScale{placed_, scale_}.to_screen(game);
   const POINT expected = where_cursor_can_go(POINT{screen.x, screen.y});
   // Read back: a secure desktop, a remote session or another program's
   // capture can make a move silently not happen. Try once more, then say so.

@@ -65,10 +65,21 @@ def client_pixels(game, shot):
     return [game.client_pixel(shot, x, y) for y in range(CLIENT_H) for x in range(CLIENT_W)]
 
 
+def stop_wine():
+    """Ends every wine process of the prefix. wine's desktop process keeps the
+    X display it was started on, so the next desktop needs a new one."""
+    subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=30)
+    subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=30)
+
+
 class WindowsTest(unittest.TestCase):
     def setUp(self):
+        stop_wine()  # a wine started elsewhere (the unit tests) has no display
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
+        self.addCleanup(stop_wine)
 
     def shot_where(self, what, condition, timeout=10):
         return wait_for(what, lambda: (lambda s: s if condition(s) else None)(
@@ -182,7 +193,8 @@ class Installer(WindowsTest):
         folder = os.path.join(prefix, "drive_c", "Program Files", "marutawari")
         shortcut = os.path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows",
                                 "Start Menu", "Programs", "marutawari.lnk")
-        self.assertFalse(os.path.exists(folder), "a fresh prefix")
+        self.assertFalse(os.path.exists(folder), "the game is already installed in this prefix; "
+                         "scripts/test-windows makes a fresh one")
         done = self.desktop.run(["wine", setup, "/S"], env=WINE_ENV, check=False)
         self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
         for name in ("marutawari.exe", "ipag.ttf", "tobaru-hit.wav", "tobaru-suka.wav",
