@@ -19,11 +19,3 @@ std::int64_t Clock::now_us() const {
   const std::int64_t rest = c.QuadPart % frequency_;
   return seconds * 1'000'000 + rest * 1'000'000 / frequency_;
 }
-
-std::int64_t Clock::until(std::uint32_t deadline) const {
-  const std::int64_t now = now_us();
-  const auto ms = static_cast<std::uint32_t>(now / 1000);
-  // The difference of the wrapping ticks, read as signed, is the distance.
-  const auto ahead = static_cast<std::int32_t>(deadline - ms);
-  return static_cast<std::int64_t>(ahead) * 1000 - now % 1000;
-}

@@ -18,7 +18,14 @@ class Clock {
   // Milliseconds, wrapping at 2^32.
   std::uint32_t tick() const { return static_cast<std::uint32_t>(now_us() / 1000); }
   // Microseconds until the tick first reads `deadline`; zero or less once it has.
-  std::int64_t until(std::uint32_t deadline) const;
+  std::int64_t until(std::uint32_t deadline) const { return until(deadline, now_us()); }
+  // The same from a given time: the tick wraps, so a deadline is taken to be
+  // at most 2^31 ms ahead or behind.
+  static constexpr std::int64_t until(std::uint32_t deadline, std::int64_t now_us) {
+    const auto ms = static_cast<std::uint32_t>(now_us / 1000);
+    const auto ahead = static_cast<std::int32_t>(deadline - ms);
+    return static_cast<std::int64_t>(ahead) * 1000 - now_us % 1000;
+  }
 
  private:
   std::int64_t frequency_ = 1;

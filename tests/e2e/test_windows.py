@@ -3,6 +3,7 @@
 a fresh wine prefix inside the build tree (WINEPREFIX and HOME set)."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -21,6 +22,20 @@ CAPTION = "ざくろの丸太割"
 WINE_ENV = {"WINEDEBUG": "-all",
             # A crash exits (status 5) instead of waiting in the debugger.
             "WINEDLLOVERRIDES": "winedbg.exe=d;mscoree=d;mshtml=d"}
+
+
+def icon_art():
+    """Our icon drawings from assets/icon_art.h, as {size: [ARGB, ...]}."""
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "icon_art.h")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    inks = {key: (0xFF << 24) | (int(r) << 16) | (int(g) << 8) | int(b) for key, r, g, b in
+            re.findall(r"\{'(.)', (\d+), (\d+), (\d+)\}", text)}
+    drawings = {}
+    for size, body in re.findall(r"pixels_(\d+) = \{(.*?)\};", text, re.S):
+        rows = re.findall(r'"([^"]*)"', body)
+        drawings[int(size)] = [inks.get(key, 0) for row in rows for key in row]
+    return drawings
 
 
 def windows_named(desktop, name):
@@ -104,6 +119,31 @@ class Window(WindowsTest):
         differing = [i for i, (a, b) in enumerate(zip(actual, expected)) if a != b]
         self.assertEqual(differing[:10], [],
                          f"{len(differing)} client pixels differ from the Linux build's")
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+    def test_the_window_icon_is_our_art_at_16_and_32_pixels(self):
+        game = WineGame(self.desktop)
+        out = self.desktop.run(["xprop", "-id", game.window, "-f", "_NET_WM_ICON", "32c",
+                                " $0+", "_NET_WM_ICON"]).stdout.decode()
+        values = [int(v) for v in out.split(None, 1)[1].split(",")]
+        shown = {}
+        while values:
+            w, h = values[0], values[1]
+            shown[w] = values[2:2 + w * h]
+            values = values[2 + w * h:]
+        self.assertEqual(sorted(shown), [16, 32])
+        for size, pixels in icon_art().items():
+            self.assertEqual(shown[size], pixels, f"the {size}-pixel icon")
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+    def test_runs_from_a_folder_whose_name_is_not_in_the_ansi_code_page(self):
+        folder = os.path.join(self.desktop.tmp.name, "丸太 割り")
+        os.makedirs(folder)
+        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav", "ipag.ttf"):
+            shutil.copy(os.path.join(BUILD, name), folder)
+        game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
 
