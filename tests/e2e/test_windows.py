@@ -11,7 +11,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import (BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
+from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
                      wait_for)
 
 BUILD = os.environ.get("MARUTAWARI_WINDOWS_BUILD", "build/windows")
@@ -47,9 +47,9 @@ def windows_named(desktop, name):
 class WineGame(Game):
     """marutawari.exe started through wine. Its X window is the client area."""
 
-    def __init__(self, desktop, exe=EXE, env=None):
+    def __init__(self, desktop, exe=EXE, env=None, scale=1):
         self.desktop = desktop
-        self.scale = 1
+        self.scale = scale
         self.stderr_path = os.path.join(desktop.tmp.name, f"stderr-{time.monotonic_ns()}.txt")
         self.stderr = open(self.stderr_path, "wb")
         desktop.files.append(self.stderr)
@@ -156,6 +156,44 @@ class Window(WindowsTest):
         game.click_at(*IDEAL)
         wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
         game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
+                     timeout=10)
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+
+def set_dpi(dpi):
+    """The DPI wine reports for the screen, as Windows' display setting would."""
+    for key in (r"HKCU\Control Panel\Desktop", r"HKCU\Software\Wine\Fonts"):
+        subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                        str(dpi), "/f"], env=dict(os.environ, **WINE_ENV), check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    stop_wine()
+
+
+class AtScaleTwo(WindowsTest):
+    """At 192 dpi every game pixel is a 2 x 2 square, and play is the same."""
+
+    def setUp(self):
+        super().setUp()
+        set_dpi(192)
+        self.addCleanup(set_dpi, 96)
+
+    def test_crisp_double_size_and_the_hit_band_edge(self):
+        game = WineGame(self.desktop, scale=2)
+        x, y, w, h = game.client_position()
+        self.assertEqual((w, h), (2 * CLIENT_W, 2 * CLIENT_H))
+        sw, sh = self.desktop.screen_size()
+        self.assertLessEqual(abs(x - (sw - w) // 2), 1, "centred across")
+        shot = self.desktop.screenshot()
+        uneven = [(cx, cy) for cy in range(0, h, 2) for cx in range(0, w, 2)
+                  if len({shot.pixel(x + cx + dx, y + cy + dy)
+                          for dx in (0, 1) for dy in (0, 1)}) != 1]
+        self.assertEqual(uneven[:5], [], f"{len(uneven)} game pixels are not even squares")
+
+        game.click_at(166, 100)  # just left of the band: a miss
+        self.shot_where("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN)
+        game.hold_on(167, 100, until=lambda s: game.surface_pixel(s, 167, 100) == BLACK,
                      timeout=10)
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
