@@ -203,6 +203,11 @@ class Round(WindowsTest):
     def test_a_miss_then_hits_on_the_ideal_row_pay_950(self):
         game = WineGame(self.desktop)
         legend_before = game.ink_columns(self.desktop.screenshot(), LIGHT_YELLOW, 7, 84, 255, 95)
+        # A release on the window's face, off the surface, does nothing.
+        self.desktop.move_pointer(game.client[0] + 4, game.client[1] + 4)
+        self.desktop.click(1)
+        time.sleep(0.5)
+        self.assertTrue(game.title_shown(self.desktop.screenshot()), "still the title")
         game.click_at(20, 20)  # starts the round; the first stroke misses
         wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
         self.shot_where("the miss's red follow-through",
