@@ -14,8 +14,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
                      wait_for)
 
-BUILD = os.environ.get("MARUTAWARI_WINDOWS_BUILD", "build/windows")
-EXE = os.path.join(BUILD, "marutawari.exe")
+# The game's folder: the unzipped download, or the build directory.
+GAME_DIR = os.environ.get("MARUTAWARI_WINDOWS_GAME_DIR", "build/windows")
+EXE = os.path.join(GAME_DIR, "marutawari.exe")
 LINUX_BINARY = os.environ.get("MARUTAWARI_LINUX_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)
 CAPTION = "ざくろの丸太割"
@@ -142,7 +143,7 @@ class Window(WindowsTest):
         folder = os.path.join(self.desktop.tmp.name, "丸太 割り")
         os.makedirs(folder)
         for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav", "ipag.ttf"):
-            shutil.copy(os.path.join(BUILD, name), folder)
+            shutil.copy(os.path.join(GAME_DIR, name), folder)
         game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
@@ -251,7 +252,7 @@ class MissingFont(WindowsTest):
         folder = os.path.join(self.desktop.tmp.name, "no font")
         os.makedirs(folder)
         for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav"):
-            shutil.copy(os.path.join(BUILD, name), folder)
+            shutil.copy(os.path.join(GAME_DIR, name), folder)
         stderr_path = os.path.join(self.desktop.tmp.name, "missing-font.txt")
         with open(stderr_path, "wb") as stderr:
             process = self.desktop.start(["wine", os.path.join(folder, "marutawari.exe")],
