@@ -148,6 +148,20 @@ class Window(WindowsTest):
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
 
+    def test_without_its_sound_files_it_plays_in_silence(self):
+        folder = os.path.join(self.desktop.tmp.name, "no sounds")
+        os.makedirs(folder)
+        for name in ("marutawari.exe", "ipag.ttf"):
+            shutil.copy(os.path.join(GAME_DIR, name), folder)
+        game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
+        game.click_at(20, 20)  # the first stroke misses: its sound is missing
+        self.shot_where("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
+                     timeout=10)
+        self.assertIsNone(game.process.poll(), "the game plays on")
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
     def test_a_window_moved_from_outside_goes_back(self):
         game = WineGame(self.desktop)
         placed = game.client
