@@ -9,8 +9,8 @@
 target_link_options(marutawari PRIVATE -municode -mwindows $<$<CONFIG:Release>:-s>)
 
 # The icon (drawn in assets/ by our own generator from our art) as a resource.
-file(WRITE ${CMAKE_BINARY_DIR}/marutawari.rc.in "1 ICON \"@MARUTAWARI_ICO@\"\n")
-configure_file(${CMAKE_BINARY_DIR}/marutawari.rc.in ${CMAKE_BINARY_DIR}/marutawari.rc @ONLY)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/marutawari.rc CONTENT "1 ICON \"@MARUTAWARI_ICO@\"\n"
+     @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/marutawari.rc PROPERTIES
   OBJECT_DEPENDS ${MARUTAWARI_ICO})
 target_sources(marutawari PRIVATE ${CMAKE_BINARY_DIR}/marutawari.rc)
@@ -30,7 +30,7 @@ configure_file(${MARUTAWARI_FONT_FILE} ${CMAKE_BINARY_DIR}/ipag.ttf COPYONLY)
 configure_file(${MARUTAWARI_FONT_LICENCE} ${CMAKE_BINARY_DIR}/IPA_Font_License.txt COPYONLY)
 
 # For scripts/build-windows, which names the download after the version.
-file(WRITE ${CMAKE_BINARY_DIR}/version.txt ${PROJECT_VERSION})
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/version.txt CONTENT "${PROJECT_VERSION}\n")
 
 # Debian has no GoogleTest for mingw: the tests build Debian's GoogleTest
 # source along with the game.

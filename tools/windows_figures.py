@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Pacing and CPU of the Windows build under wine, in Xvfb with openbox.
-Prints figures; asserts nothing. WINEPREFIX must name a ready prefix
-(scripts/test-windows makes a fresh one in the build tree).
+Prints figures; asserts nothing. wine runs in the prefix WINEPREFIX names,
+else in BUILD_DIR/wine/prefix (made when missing), never in the user's own.
 
     tools/windows_figures.py BUILD_DIR       (e.g. build/windows)
 
@@ -65,7 +65,21 @@ def probe(desktop, build, steps, flood=False):
     return dict(line.split() for line in out.decode().splitlines() if len(line.split()) == 2)
 
 
+def use_build_prefix(build):
+    """Keeps wine inside the build tree unless a prefix was chosen."""
+    if os.environ.get("WINEPREFIX"):
+        return
+    home = os.path.abspath(os.path.join(build, "wine"))
+    os.environ.update(HOME=home, WINEPREFIX=os.path.join(home, "prefix"), **WINE_ENV)
+    if not os.path.isdir(os.environ["WINEPREFIX"]):
+        os.makedirs(home, exist_ok=True)
+        subprocess.run(["wineboot", "-i"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=120)
+    stop_wine()
+
+
 def figures(build, seconds=5.0):
+    use_build_prefix(build)
     found = []
     with Desktop() as desktop:
         probe(desktop, build, 40)  # warms wine and the page cache
