@@ -299,6 +299,7 @@ class Installer(WindowsTest):
                      "uninstall.exe"):
             self.assertTrue(os.path.isfile(os.path.join(folder, name)), name)
         self.assertTrue(os.path.isfile(shortcut), "the Start-menu shortcut")
+        self.assertEqual(self.uninstall_entry(), 0, "listed among the installed programs")
 
         game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
         game.click_at(20, 20, button=3)
@@ -310,6 +311,14 @@ class Installer(WindowsTest):
                          check=False)
         wait_for("the game's folder to go", lambda: not os.path.exists(folder), timeout=30)
         self.assertFalse(os.path.exists(shortcut), "the shortcut is gone")
+        self.assertNotEqual(self.uninstall_entry(), 0, "no longer listed")
+
+    def uninstall_entry(self):
+        """The exit status of looking up the game's entry in Windows' list of
+        installed programs: 0 when it is there."""
+        key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\marutawari"
+        return self.desktop.run(["wine", "reg", "query", key, "/v", "UninstallString"],
+                                env=WINE_ENV, check=False).returncode
 
 
 if __name__ == "__main__":
