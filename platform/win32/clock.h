@@ -13,6 +13,10 @@ class Clock {
   Clock(const Clock&) = delete;
   Clock& operator=(const Clock&) = delete;
 
+  // Blocks until a message for this thread arrives or about `us`
+  // microseconds have passed, whichever is first.
+  void wait_for_messages(std::int64_t us) const;
+
   // Microseconds since an arbitrary start.
   std::int64_t now_us() const;
   // Milliseconds, wrapping at 2^32.
@@ -29,4 +33,8 @@ class Clock {
 
  private:
   std::int64_t frequency_ = 1;
+  // A wait's own time-out is counted in whole milliseconds and, under wine,
+  // can end several late; a waitable timer is set to the microsecond and
+  // keeps its time.
+  void* timer_ = nullptr;
 };

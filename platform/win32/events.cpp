@@ -135,11 +135,7 @@ void WindowsPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers
     // Even at 1 ms timer resolution a wait can wake up to a millisecond
     // late: block until a millisecond before the deadline, wake on any
     // message, and look at the queue continuously only in that last stretch.
-    const std::int64_t block_ms = (left_us - 1000) / 1000;
-    if (block_ms > 0) {
-      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(block_ms), QS_ALLINPUT,
-                                  MWMO_INPUTAVAILABLE);
-    }
+    clock_.wait_for_messages(left_us - 1000);
   }
 }
 
