@@ -68,6 +68,10 @@ LRESULT WindowsPlatform::handle(UINT message, WPARAM w, LPARAM l) {
         default: break;
       }
       break;
+    case WM_ENDSESSION:
+      // The session is ending (log-off, shut-down): nothing to save.
+      if (w) ExitProcess(0);
+      return 0;
     case WM_DPICHANGED:
       // The scale is chosen once; the window keeps its size and place.
       return 0;
