@@ -22,7 +22,8 @@ unsigned long read_file(FT_Stream stream, unsigned long offset, unsigned char* b
                         unsigned long count) {
   auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
   if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return count == 0 ? 1 : 0;
-  return count == 0 ? 0 : std::fread(buffer, 1, count, file);
+  // unsigned long is 32 bits on Windows; a read never exceeds `count`.
+  return count == 0 ? 0 : static_cast<unsigned long>(std::fread(buffer, 1, count, file));
 }
 
 void close_file(FT_Stream stream) {
