@@ -16,10 +16,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-sys.path.insert(0, HERE)
-from benchmark import cpu_seconds  # noqa: E402
 from desktop import Desktop, wait_for  # noqa: E402
 from test_windows import WINE_ENV, WineGame, stop_wine  # noqa: E402
+
+
+def cpu_seconds(pid):
+    """On-CPU time of every thread of the process, in seconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total / 1e9
 
 
 def wineserver_pid():
