@@ -81,13 +81,12 @@ def client_pixels(game, shot):
     return [game.client_pixel(shot, x, y) for y in range(CLIENT_H) for x in range(CLIENT_W)]
 
 
-def stop_wine():
+def stop_wine(env=None):
     """Ends every wine process of the prefix. wine's desktop process keeps the
     X display it was started on, so the next desktop needs a new one."""
-    subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=30)
-    subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=30)
+    for command in (["wineserver", "-k"], ["wineserver", "-w"]):
+        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=30)
 
 
 class WindowsTest(unittest.TestCase):
