@@ -6,7 +6,7 @@ benchmark.py calls figures(desktop, build_dir) with the Linux build; the
 Windows build is build/windows beside it. wine runs in that build's own
 prefix (build/windows/wine, made when missing), never in the user's.
 
-    tools/bench_windows.py [WINDOWS_BUILD_DIR]     runs it on a desktop of its own
+    tools/bench_windows.py [BUILD_DIR]     runs it on a desktop of its own
 """
 
 import os
@@ -15,8 +15,11 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from desktop import Desktop, wait_for  # noqa: E402
+from bench_process import cpu_seconds  # noqa: E402
+from bench_report import run_alone  # noqa: E402
+from desktop import wait_for  # noqa: E402
 from test_windows import WINE_ENV, WineGame, stop_wine  # noqa: E402
 
 
@@ -40,15 +43,6 @@ def wine_env(build):
         subprocess.run(["wineboot", "-i"], env=dict(os.environ, **env),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
     return env
-
-
-def cpu_seconds(pid):
-    """On-CPU time of every thread of the process, in seconds."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-            total += int(f.read().split()[0])
-    return total / 1e9
 
 
 def wineserver_pid(prefix):
@@ -134,14 +128,5 @@ def figures(desktop, build_dir, seconds=5.0):
     return found
 
 
-def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build/windows"
-    with Desktop() as desktop:
-        found = figures(desktop, build, float(os.environ.get("BENCH_SECONDS", "5")))
-    width = max(len(name) for name, _ in found)
-    for name, value in found:
-        print(f"{name.ljust(width)}  {value}")
-
-
 if __name__ == "__main__":
-    main()
+    run_alone(figures)
