@@ -9,11 +9,11 @@
 #include "screen_scale.h"
 #include "surface.h"
 #include "wide_text.h"
+#include "window_caption.h"
 #include "window_face.h"
 
 namespace {
 
-constexpr const char* caption = "ころぽランド 『ざくろの丸太割』";
 constexpr const wchar_t* class_name = L"marutawari";
 constexpr WORD icon_resource = 1;
 
@@ -73,7 +73,7 @@ bool WindowsPlatform::open_window(std::string& error) {
     error = "cannot open a window: the window class could not be registered";
     return false;
   }
-  window_ = CreateWindowExW(placement::ex_style, class_name, to_wide(caption).c_str(),
+  window_ = CreateWindowExW(placement::ex_style, class_name, to_wide(window_caption).c_str(),
                             placement::style, CW_USEDEFAULT, CW_USEDEFAULT, window_face::width,
                             window_face::height, nullptr, nullptr, instance, this);
   if (window_ == nullptr) {

@@ -8,13 +8,13 @@
 #include <ctime>
 
 #include "backend.h"
+#include "window_caption.h"
 #include "window_face.h"
 #include "window_icon.h"
 #include "x11_display.h"
 
 namespace {
 
-constexpr const char* caption = "ころぽランド 『ざくろの丸太割』";
 // A window manager maps a new window within milliseconds; one that has not
 // after this long is stopped or hung.
 constexpr int map_limit_ms = 10'000;
@@ -51,7 +51,7 @@ WindowPlacement::~WindowPlacement() {
 }
 
 bool WindowPlacement::open(std::string& error) {
-  window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(window_caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              window_face::width, window_face::height, SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
