@@ -6,15 +6,7 @@
 set(MARUTAWARI_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the served site is made")
 set_target_properties(marutawari PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MARUTAWARI_WEB_SITE})
 
-set(MARUTAWARI_FONT_FILE /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
-    "IPAGothic font file (Debian's fonts-ipafont-gothic)")
-set(MARUTAWARI_FONT_LICENCE /usr/share/doc/fonts-ipafont-gothic/copyright CACHE FILEPATH
-    "The font's licence (Debian's copyright file of fonts-ipafont-gothic)")
-foreach(file ${MARUTAWARI_FONT_FILE} ${MARUTAWARI_FONT_LICENCE})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "${file} is missing: install fonts-ipafont-gothic (scripts/install-deps)")
-  endif()
-endforeach()
+include(${CMAKE_SOURCE_DIR}/cmake/shipped_font.cmake)
 
 # Source file => name on the site.
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/web/page)

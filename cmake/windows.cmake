@@ -17,15 +17,7 @@ target_sources(marutawari PRIVATE ${CMAKE_BINARY_DIR}/marutawari.rc)
 add_dependencies(marutawari marutawari_windows_icon)
 
 # The font ships unmodified beside the executable, with its licence.
-set(MARUTAWARI_FONT_FILE /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
-    "IPAGothic font file (Debian's fonts-ipafont-gothic)")
-set(MARUTAWARI_FONT_LICENCE /usr/share/doc/fonts-ipafont-gothic/copyright CACHE FILEPATH
-    "The font's licence (Debian's copyright file of fonts-ipafont-gothic)")
-foreach(file ${MARUTAWARI_FONT_FILE} ${MARUTAWARI_FONT_LICENCE})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "${file} is missing: install fonts-ipafont-gothic (scripts/install-deps)")
-  endif()
-endforeach()
+include(${CMAKE_SOURCE_DIR}/cmake/shipped_font.cmake)
 configure_file(${MARUTAWARI_FONT_FILE} ${CMAKE_BINARY_DIR}/ipag.ttf COPYONLY)
 configure_file(${MARUTAWARI_FONT_LICENCE} ${CMAKE_BINARY_DIR}/IPA_Font_License.txt COPYONLY)
 
