@@ -483,9 +483,10 @@ class Player:
     def bring_back(self, target):
         """Moves the hand by the kept cursor's offset from surface point
         `target`, as a player who sees where it was thrown; True once the
-        crosshair stands exactly there."""
+        crosshair stands exactly there. Read off the edge marker, a far
+        throw's place is only near; each move brings the hand closer."""
         goal = self.game.screen_of(*target)
-        for _ in range(4):
+        for _ in range(8):
             at, exact = self.kept_cursor()
             if exact and at == goal:
                 return True
