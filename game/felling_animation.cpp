@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "angle_table.h"
 #include "game.h"
 #include "rounding.h"
 #include "surface.h"
@@ -13,10 +12,9 @@ void Game::animation() {
 
   const PointXY pivot = rec_.fell_pts[6];
   rec_.frame = 0;
-  while (rec_.frame < 10) {
-    const float theta = static_cast<float>(rec_.frame * 10 / 180.0 * (4.0 * std::atan(1.0)));
-    const double cos_t = std::cos(static_cast<double>(theta));
-    const double sin_t = std::sin(static_cast<double>(theta));
+  while (rec_.frame < felling_angles.size()) {
+    const double cos_t = felling_angles[rec_.frame].cos;
+    const double sin_t = felling_angles[rec_.frame].sin;
     std::array<PointXY, 5> q{};
     for (std::size_t i = 0; i < q.size(); ++i) {
       const double dx = rec_.fell_pts[i].x - pivot.x, dy = rec_.fell_pts[i].y - pivot.y;
