@@ -62,6 +62,8 @@ struct Font::Impl {
   // One size object per pixel size: switching between them keeps each
   // size's hinting set-up instead of running the font's size program again.
   std::vector<std::pair<int, FT_Size>> sizes;
+  // Glyph `index` (0: the face's glyph for characters it lacks) at a size.
+  Glyph rasterise(FT_UInt index, int pixel_size, bool bold);
   ~Impl() {
     if (face) FT_Done_Face(face);  // closes the stream
     if (library) FT_Done_FreeType(library);
@@ -101,63 +103,90 @@ std::unique_ptr<Font> Font::open_file(const std::string& path, std::string& erro
   return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
-const Glyph& Font::glyph(char32_t code_point, int pixel_size, bool bold) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(code_point) << 16) |
-                            (static_cast<std::uint64_t>(pixel_size & 0x7FFF) << 1) |
-                            (bold ? 1u : 0u);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+namespace {
 
+// The cache's key: the code point above the size and weight.
+std::uint64_t size_and_weight(int pixel_size, bool bold) {
+  return (static_cast<std::uint64_t>(pixel_size & 0x7FFF) << 1) | (bold ? 1u : 0u);
+}
+
+}  // namespace
+
+Glyph Font::Impl::rasterise(FT_UInt index, int pixel_size, bool bold) {
   Glyph g;
-  FT_Face face = impl_->face;
-  if (impl_->current_size != pixel_size) {
-    auto known = std::find_if(impl_->sizes.begin(), impl_->sizes.end(),
+  if (current_size != pixel_size) {
+    auto known = std::find_if(sizes.begin(), sizes.end(),
                               [&](const auto& s) { return s.first == pixel_size; });
-    if (known != impl_->sizes.end()) {
+    if (known != sizes.end()) {
       FT_Activate_Size(known->second);
     } else {
       FT_Size size = nullptr;
       if (FT_New_Size(face, &size) == 0) {
         FT_Activate_Size(size);
-        impl_->sizes.emplace_back(pixel_size, size);
+        sizes.emplace_back(pixel_size, size);
       }
       FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
     }
-    impl_->current_size = pixel_size;
+    current_size = pixel_size;
   }
-  if (FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bm = slot->bitmap;
-    // FreeType's own ascender is rounded up and drops commas a row too low.
-    const int baseline = static_cast<int>(
-        std::lround(static_cast<double>(face->ascender) * pixel_size / face->units_per_EM));
-    g.advance = static_cast<int>(slot->advance.x >> 6);
-    g.left = slot->bitmap_left;
-    g.top = baseline - slot->bitmap_top;
-    const int ink_width = static_cast<int>(bm.width);
-    // The face has no bold: thicken each stroke one pixel to the right, which
-    // keeps the advance and so the layouts.
-    g.width = ink_width + (bold && ink_width > 0 ? 1 : 0);
-    g.height = static_cast<int>(bm.rows);
-    g.bits.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height), 0);
-    for (int row = 0; row < g.height; ++row) {
-      const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-      for (int col = 0; col < ink_width; ++col) {
-        const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO
-                             ? (src[col >> 3] >> (7 - (col & 7))) & 1
-                             : src[col] >= 128;
-        if (!ink) continue;
-        const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width) +
-                        static_cast<std::size_t>(col);
-        g.bits[at] = 1;
-        if (bold) g.bits[at + 1] = 1;
-      }
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return g;
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bm = slot->bitmap;
+  // FreeType's own ascender is rounded up and drops commas a row too low.
+  const int baseline = static_cast<int>(
+      std::lround(static_cast<double>(face->ascender) * pixel_size / face->units_per_EM));
+  g.advance = static_cast<int>(slot->advance.x >> 6);
+  g.left = slot->bitmap_left;
+  g.top = baseline - slot->bitmap_top;
+  const int ink_width = static_cast<int>(bm.width);
+  // The face has no bold: thicken each stroke one pixel to the right, which
+  // keeps the advance and so the layouts.
+  g.width = ink_width + (bold && ink_width > 0 ? 1 : 0);
+  g.height = static_cast<int>(bm.rows);
+  g.bits.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height), 0);
+  for (int row = 0; row < g.height; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
+    for (int col = 0; col < ink_width; ++col) {
+      const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (src[col >> 3] >> (7 - (col & 7))) & 1
+                                                           : src[col] >= 128;
+      if (!ink) continue;
+      const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width) +
+                      static_cast<std::size_t>(col);
+      g.bits[at] = 1;
+      if (bold) g.bits[at + 1] = 1;
     }
   }
-  return cache_.emplace(key, std::move(g)).first->second;
+  return g;
+}
+
+const Glyph& Font::glyph(char32_t code_point, int pixel_size, bool bold) {
+  const std::uint64_t style = size_and_weight(pixel_size, bold);
+  const std::uint64_t key = (static_cast<std::uint64_t>(code_point) << 16) | style;
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (!impl_) {
+    static const Glyph nothing;
+    const auto missing = missing_.find(style);
+    return missing != missing_.end() ? missing->second : nothing;
+  }
+  const FT_UInt index = FT_Get_Char_Index(impl_->face, code_point);
+  return cache_.emplace(key, impl_->rasterise(index, pixel_size, bold)).first->second;
+}
+
+void Font::close_face() {
+  if (!impl_) return;
+  for (const auto& [key, glyph] : cache_) {
+    const std::uint64_t style = key & 0xFFFF;
+    if (!missing_.contains(style)) {
+      const int pixel_size = static_cast<int>(style >> 1);
+      missing_.emplace(style, impl_->rasterise(0, pixel_size, (style & 1) != 0));
+    }
+  }
+  impl_.reset();
 }
 
 std::string Font::layout_problem() {
   constexpr int line = 12;
+  if (!impl_) return "the font's face was closed before it was checked";
   const char* found = impl_->face->family_name;
   if (found == nullptr || std::strcmp(found, family) != 0) {
     return std::string("the font file holds ") + (found ? found : "an unnamed face") +

@@ -19,6 +19,7 @@ struct Glyph {
 // The game's Japanese fixed-pitch face, rendered without anti-aliasing so a
 // glyph printed over itself in another colour recolours it exactly. Glyphs
 // are rasterised once and kept; drawing never goes back to the font file.
+// Once every glyph the game prints is kept, the face can be closed.
 class Font {
  public:
   // The family the layouts were made for: half-width 6 px, full-width 12 px
@@ -33,10 +34,15 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const Glyph& glyph(char32_t code_point, int pixel_size, bool bold);
+  // Lets go of the face and what the font library holds for it (its tables
+  // alone are hundreds of kilobytes), keeping the glyphs rasterised so far.
+  // A glyph asked for later is drawn as the face draws a character it lacks,
+  // at a size and weight used before; at any other, it is drawn as nothing.
+  void close_face();
   // How many glyphs have been rasterised so far.
   std::size_t rasterised() const { return cache_.size(); }
   // Empty when the face is the family the layouts were made for and keeps
-  // them, else what is wrong with it.
+  // them, else what is wrong with it. Asked before the face is closed.
   std::string layout_problem();
 
  private:
@@ -44,6 +50,9 @@ class Font {
   explicit Font(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
   std::unordered_map<std::uint64_t, Glyph> cache_;
+  // The face's glyph for characters it lacks, by size and weight, kept when
+  // the face is closed.
+  std::unordered_map<std::uint64_t, Glyph> missing_;
 };
 
 // Windows-style points at 96 dpi: 9, 18 and 24 points are 12, 24 and 32 px.

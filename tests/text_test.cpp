@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <tuple>
+
 #include "font_lookup.h"
 #include "test_support.h"
 #include "text_placement.h"
@@ -20,6 +24,35 @@ TEST(Font, KeepsTheLayoutsMetrics) {
           << text << " at " << points << " points" << (bold ? ", bold" : "");
     }
   }
+}
+
+auto shape(const Glyph& g) { return std::tie(g.advance, g.left, g.top, g.width, g.height, g.bits); }
+
+// After start-up the game closes the face: what was rasterised stays exactly
+// as it was, and a glyph asked for later is the face's box for a character it
+// lacks at a size and weight used before, or nothing at all, never a crash.
+TEST(Font, AClosedFaceKeepsItsGlyphsAndDrawsLateOnesAsMissing) {
+  std::string error;
+  std::unique_ptr<Font> font = Font::open_file(find_font_file(error), error);
+  ASSERT_TRUE(font) << error;
+  const Glyph kept = font->glyph(U'丸', 12, false);
+  const Glyph kept_bold = font->glyph(U'A', 32, true);
+  const Glyph lacked = font->glyph(U'\U0010FFFF', 12, false);
+  const Glyph lacked_bold = font->glyph(U'\U0010FFFF', 32, true);
+  ASSERT_GT(lacked.advance, 0);
+  const std::size_t rasterised = font->rasterised();
+
+  font->close_face();
+  font->close_face();
+  EXPECT_EQ(shape(font->glyph(U'丸', 12, false)), shape(kept));
+  EXPECT_EQ(shape(font->glyph(U'A', 32, true)), shape(kept_bold));
+  EXPECT_EQ(shape(font->glyph(U'あ', 12, false)), shape(lacked));
+  EXPECT_EQ(shape(font->glyph(U'B', 32, true)), shape(lacked_bold));
+  const Glyph& unused_size = font->glyph(U'丸', 24, false);
+  EXPECT_EQ(unused_size.advance, 0);
+  EXPECT_TRUE(unused_size.bits.empty());
+  EXPECT_EQ(font->rasterised(), rasterised);
+  EXPECT_NE(font->layout_problem(), "");
 }
 
 TEST(TextPlacement, GlyphsStayInsideTheirLine) {
