@@ -5,10 +5,11 @@
 #include "game_record.h"
 
 // The cosines and sines of the only angles the game turns by, kept as exact
-// constants: each is what the C library's std::cos and std::sin give for its
-// angle (a test checks every bit). As literals they draw the same pixels with
-// every platform's maths library, and the game never brings in the library's
-// sine code and tables, about a quarter of a megabyte of memory.
+// constants: each is what the GNU C library's std::cos and std::sin give for
+// its angle (a test checks every bit). As literals they draw the same pixels
+// whatever maths library a platform has (the Windows one differs in the last
+// bits), and the game never brings in the library's sine code and tables,
+// about a quarter of a megabyte of memory.
 struct CosSin {
   double cos;
   double sin;
