@@ -105,7 +105,8 @@ std::unique_ptr<Font> Font::open_file(const std::string& path, std::string& erro
 
 namespace {
 
-// The cache's key: the code point above the size and weight.
+// The low 16 bits of a glyph's key in the cache: its size and weight. The
+// code point sits above them.
 std::uint64_t size_and_weight(int pixel_size, bool bold) {
   return (static_cast<std::uint64_t>(pixel_size & 0x7FFF) << 1) | (bold ? 1u : 0u);
 }
