@@ -5,18 +5,16 @@ wake-ups on the title (against a window sleeping on events) and peak memory
 
 import os
 import statistics
-import subprocess
 import time
 
-from bench_process import Sample, peak_rss_mb, ratio, spread
+from bench_process import Sample, peak_rss_mb, ratio, spread, start_printing
 from desktop import Game, wait_for
 
 SETTLE = 0.5
 
 
 def _floor(desktop, build_dir, name, seconds):
-    p = desktop.start([os.path.join(build_dir, name)], stdout=subprocess.PIPE)
-    p.stdout.readline()
+    p, _, _ = start_printing(desktop, [os.path.join(build_dir, name)])
     time.sleep(SETTLE)
     sample = Sample(p.pid, seconds)
     rss = peak_rss_mb(p.pid)

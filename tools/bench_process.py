@@ -2,7 +2,9 @@
 peak memory, and the summaries the benchmark prints."""
 
 import os
+import select
 import statistics
+import subprocess
 import time
 
 
@@ -104,3 +106,32 @@ def ratio(game, floor, goal=None):
     g, f = statistics.median(game), statistics.median(floor)
     text = f"{g / f:.2f} x" if f > 0 else ("1 (both 0)" if g == 0 else "no floor")
     return text + (f" (goal <= {goal} x)" if goal else "")
+
+
+
+
+def start_printing(desktop, argv, last=None, seconds=10.0, attempts=3):
+    """Starts a program on the desktop and reads what it prints up to the
+    line starting with `last` (or its first line); returns the program, those lines (split) and
+    when it was started. A fresh window manager now and then never maps the
+    first window it is given, and SDL waits for that for good: such a run is
+    ended and started again."""
+    for attempt in range(attempts):
+        started = time.monotonic_ns()
+        # Unbuffered, so no line waits unseen in a buffer while select() waits.
+        p = desktop.start(argv, stdout=subprocess.PIPE, bufsize=0)
+        deadline, lines = time.monotonic() + seconds, []
+        while not (lines and (last is None or lines[-1][0] == last)):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([p.stdout], [], [], left)[0]:
+                break
+            line = p.stdout.readline().decode().split()
+            if not line:
+                break  # it ended
+            lines.append(line)
+        else:
+            return p, lines, started
+        p.kill()
+        p.wait()
+        p.stdout.close()
+    raise RuntimeError(f"{os.path.basename(argv[0])} showed no window in {attempts} tries")

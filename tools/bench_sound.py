@@ -8,7 +8,7 @@ The driver writes the game's output buffers into a FIFO read here, each
 buffer as it is written (tools/flush_each_write.cpp is preloaded). A hit
 throws the cursor right after it starts its sound, so the stroke's time is
 when the pointer is seen to jump (polled about every half millisecond, so
-figures are good to about a millisecond); the sound's time is when the buffer
+figures are good to about a millisecond, and may come out just below zero); the sound's time is when the buffer
 holding its first samples arrives. The first stroke of
 a round is reported apart: the device opens when the round starts.
 """
@@ -24,9 +24,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from bench_report import run_alone  # noqa: E402
-from desktop import Game  # noqa: E402
+from bench_process import Sample  # noqa: E402
+from desktop import Game, wait_for  # noqa: E402
+from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
 from test_player import wav_samples  # noqa: E402
 
+EARLY = 0.005
 ROWS = (40, 60, 80, 100, 120, 140, 160, 180)  # fewer than 12 hits a row: no felling
 
 
@@ -113,10 +116,15 @@ def one_round(desktop, build_dir, run, strokes):
     while at >= 0:
         heard.append(next(t for offset, end, t in arrivals if offset <= at < end))
         at = stream.find(hit, at + 1)
+    # The game asks for the sound just before it throws the cursor, and a
+    # sound may now arrive before the throw is seen: a hit's sound belongs to
+    # the jump it came with if it arrived up to EARLY seconds before it.
     latencies, silent, i = [], 0, 0
     for k, jump in enumerate(jumps):
-        following = jumps[k + 1] if k + 1 < len(jumps) else float("inf")
-        if i < len(heard) and jump <= heard[i] < following:
+        following = jumps[k + 1] - EARLY if k + 1 < len(jumps) else float("inf")
+        while i < len(heard) and heard[i] < jump - EARLY:
+            i += 1
+        if i < len(heard) and heard[i] < following:
             latencies.append((heard[i] - jump) * 1000)
             i += 1
         else:
@@ -131,6 +139,37 @@ def spread(values):
             f"(min / median / max of {len(values)})")
 
 
+def through_a_server(desktop, build_dir, runs=3, seconds=4.0):
+    """CPU and wake-ups in a round of misses with the sound going to a real
+    sound server: the audio thread wakes only while a stroke's sound plays."""
+    try:
+        server = SoundServer()
+    except SoundServerUnavailable as e:
+        return [("sound server: CPU during a round", f"not measured: {e}")]
+    cpu, audio, wakes = [], [], []
+    try:
+        for _ in range(runs):
+            game = Game(desktop, os.path.join(build_dir, "marutawari"), env=server.env)
+            game.click_at(20, 20)  # every stroke misses and sounds
+            wait_for("the play field", lambda: game.play_field_shown(desktop.screenshot()))
+            time.sleep(0.5)
+            sample = Sample(game.process.pid, seconds)
+            cpu.append(sample.cpu * 100)
+            audio.append(sample.cpu_by_thread.get("SDLAudioP2", 0.0) * 100)
+            wakes.append(sample.wakeups_by_thread.get("SDLAudioP2", 0.0))
+            game.click_at(20, 20, button=3)
+            game.exit_status()
+    finally:
+        server.close()
+    return [
+        ("sound server: CPU during a round of misses, whole game",
+         f"{statistics.median(cpu):.2f} % of a core ({min(cpu):.2f} .. {max(cpu):.2f})"),
+        ("sound server: of which SDL's audio thread",
+         f"{statistics.median(audio):.2f} % of a core, {statistics.median(wakes):.0f} "
+         "wake-ups a second (a stroke's sound plays about a quarter of the time)"),
+    ]
+
+
 def figures(desktop, build_dir, rounds=3, strokes=5):
     first, later, silent = [], [], 0
     for run in range(rounds):
@@ -143,7 +182,7 @@ def figures(desktop, build_dir, rounds=3, strokes=5):
         ("disk audio: stroke to first samples, first stroke of a round", spread(first)),
         ("disk audio: stroke to first samples, later strokes", spread(later)),
         ("disk audio: strokes that played nothing", str(silent)),
-    ]
+    ] + through_a_server(desktop, build_dir)
 
 
 if __name__ == "__main__":

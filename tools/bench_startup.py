@@ -4,10 +4,9 @@ program, runs interleaved."""
 
 import os
 import statistics
-import subprocess
 import time
 
-from bench_process import ratio, spread
+from bench_process import ratio, spread, start_printing
 
 
 def _probe_run(desktop, build_dir):
@@ -19,15 +18,9 @@ def _probe_run(desktop, build_dir):
 
 
 def _floor_run(desktop, build_dir):
-    started = time.monotonic_ns()
-    p = desktop.start([os.path.join(build_dir, "floor_first_frame")],
-                      stdout=subprocess.PIPE)
-    values = {}
-    while "first_frame_ns" not in values:
-        line = p.stdout.readline().decode().split()
-        if not line:
-            raise RuntimeError("the bare SDL2 window printed no first frame")
-        values[line[0]] = int(line[1])
+    p, lines, started = start_printing(
+        desktop, [os.path.join(build_dir, "floor_first_frame")], "first_frame_ns")
+    values = {line[0]: int(line[1]) for line in lines}
     p.terminate()
     p.wait(timeout=10)
     p.stdout.close()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "sound_player.h"
 #include "window_face.h"
 #include "x11_platform.h"
 
@@ -62,6 +63,7 @@ void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   start_pointer();
   pointer_.follow_swing(tick());
   presenter_.present(false);
+  if (sound_) sound_->rest_when_silent();
   deliver(&deadline, handlers);
 }
 

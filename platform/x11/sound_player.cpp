@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "sound_file.h"
 
@@ -43,6 +44,7 @@ struct SoundState {
   bool unavailable = false;     // no audio system or no device: silence for good
   bool said_no_answer = false;  // the give-up line is printed once
   bool audio_started = false;   // SDL's audio subsystem, started once
+  bool may_rest = false;        // the driver lets its thread sleep between sounds
   std::array<Sound, 4> sounds;
   std::size_t sound_count = 0;
 
@@ -56,9 +58,15 @@ struct SoundState {
 
   std::atomic<std::uint64_t> taken{0};  // the last request the callback took up
 
+  // Silence sent before the first sound after a rest, in bytes: a sound
+  // server that ran dry drops the first moments it is sent again.
+  std::size_t lead_in = 0;
+  std::atomic<bool> rested{false};  // the device was let go since the last sound began
+
   // Touched only by the audio callback (and before a device opens).
   const Sound* current = nullptr;
   std::size_t position = 0;
+  std::size_t lead = 0;  // silence still to send before `current`
 };
 
 namespace {
@@ -69,21 +77,50 @@ using Shared = SoundState;
 // names the sound, so no stroke copies or queues a buffer.
 void SDLCALL fill(void* user, Uint8* out, int length) {
   auto& s = *static_cast<Shared*>(user);
+  const auto size = static_cast<std::size_t>(length);
   const std::uint64_t r = s.request.load(std::memory_order_acquire);
   if (r != s.taken.load(std::memory_order_relaxed)) {
     s.taken.store(r, std::memory_order_release);
     s.current = &s.sounds[r & 0xFF];
     s.position = 0;
+    s.lead = s.rested.exchange(false) ? s.lead_in : 0;
   }
   std::size_t n = 0;
   if (s.current != nullptr) {
-    n = std::min(static_cast<std::size_t>(length), s.current->bytes.size() - s.position);
-    std::memcpy(out, s.current->bytes.data() + s.position, n);
-    s.position += n;
+    n = std::min(size, s.lead);
+    std::memset(out, 0, n);
+    s.lead -= n;
+    const std::size_t k = std::min(size - n, s.current->bytes.size() - s.position);
+    std::memcpy(out + n, s.current->bytes.data() + s.position, k);
+    s.position += k;
+    n += k;
     if (s.position >= s.current->bytes.size()) s.current = nullptr;
   }
-  std::memset(out + n, 0, static_cast<std::size_t>(length) - n);
+  std::memset(out + n, 0, size - n);
   s.sounding.store(s.current != nullptr, std::memory_order_release);
+}
+
+// SDL's audio thread fills a buffer every 23 ms for as long as the device is
+// open, silence or not; while the game holds the device's lock that thread
+// sleeps on it, and the next sound starts the moment it is let go. A driver
+// that is simply not fed for a while must take that quietly: a sound server
+// plays silence, the dummy and disk drivers wait; bare ALSA reports every
+// such gap as an underrun on standard error, and the drivers with a thread of
+// their own must not be stalled, so those go on being fed silence.
+std::string_view audio_driver() {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
+bool driver_may_rest(std::string_view driver) {
+  return driver == "pulseaudio" || driver == "dummy" || driver == "disk";
+}
+
+// The sound server's mixer takes a few milliseconds at a time; a lead-in
+// longer than that is all it drops.
+std::size_t lead_in_bytes(std::string_view driver) {
+  constexpr std::size_t samples = 256;  // 11.6 ms at 22050 Hz
+  return driver == "pulseaudio" ? samples * sound_format::channels * sizeof(std::int16_t) : 0;
 }
 
 // Starts the audio system if needed and opens the device. It may take as long
@@ -101,6 +138,7 @@ void open_device(const std::shared_ptr<Shared>& shared) {
       started = s.audio_started;
     }
     if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) started = true;
+    const std::string_view driver = started ? audio_driver() : "";
     if (started) {
       SDL_AudioSpec want{};
       want.freq = sound_format::frequency;
@@ -119,14 +157,20 @@ void open_device(const std::shared_ptr<Shared>& shared) {
     {
       const std::lock_guard lock(s.mutex);
       s.audio_started = started;
+      s.may_rest = driver_may_rest(driver);
+      s.lead_in = lead_in_bytes(driver);
+      s.rested.store(false);
       s.opening = false;
       if (id == 0) s.unavailable = true;  // the game plays in silence
       keep = id != 0 && s.wanted && !s.given_up && !s.stop;
-      if (keep) s.device.store(id, std::memory_order_release);
+      if (keep) {
+        // Playing before the game can see it, so the game's thread never
+        // holds the device while SDL still starts it.
+        SDL_PauseAudioDevice(id, 0);
+        s.device.store(id, std::memory_order_release);
+      }
     }
-    if (keep) {
-      SDL_PauseAudioDevice(id, 0);
-    } else if (id != 0) {
+    if (!keep && id != 0) {
       SDL_CloseAudioDevice(id);  // it came too late or is no longer wanted
     }
   }
@@ -218,6 +262,7 @@ void run_worker(const std::shared_ptr<Shared>& shared) {
 SoundPlayer::SoundPlayer() : shared_(std::make_shared<SoundState>()) {}
 
 SoundPlayer::~SoundPlayer() {
+  wake_device();  // SDL cannot close a device whose thread waits on a lock
   bool busy = false;
   {
     const std::lock_guard lock(shared_->mutex);
@@ -254,6 +299,7 @@ void SoundPlayer::prepare(const std::vector<std::string>& files) {
 }
 
 void SoundPlayer::release() {
+  wake_device();  // the last sound plays out, then the device closes
   {
     const std::lock_guard lock(shared_->mutex);
     shared_->wanted = false;
@@ -269,11 +315,34 @@ void SoundPlayer::play(const std::string& path) {
     if (s.sounds[i].path != path || !s.sounds[i].ready.load(std::memory_order_acquire)) continue;
     const std::uint64_t sequence = (s.request.load(std::memory_order_relaxed) >> 8) + 1;
     s.request.store((sequence << 8) | i, std::memory_order_release);
+    wake_device();  // the audio thread finds the request as it wakes
     return;
   }
 }
 
+void SoundPlayer::rest_when_silent() {
+  if (resting_ != 0) return;
+  Shared& s = *shared_;
+  // Held while locking: the worker closes the device only under this lock,
+  // and only once release() has woken it.
+  const std::lock_guard lock(s.mutex);
+  const SDL_AudioDeviceID id = s.device.load(std::memory_order_acquire);
+  if (id == 0 || !s.wanted || !s.may_rest) return;
+  // Only this thread asks for sounds, so a silent device stays silent.
+  if (s.request.load() != s.taken.load() || s.sounding.load(std::memory_order_acquire)) return;
+  SDL_LockAudioDevice(id);  // waits at most for a callback under way
+  resting_ = id;
+}
+
+void SoundPlayer::wake_device() {
+  if (resting_ == 0) return;
+  shared_->rested.store(true, std::memory_order_release);
+  SDL_UnlockAudioDevice(resting_);
+  resting_ = 0;
+}
+
 bool SoundPlayer::close_for_exit() {
+  wake_device();
   Shared& s = *shared_;
   if (!s.sdl.try_lock()) return false;
   // Kept locked: nothing may start an audio call while the process ends.

@@ -1,0 +1,49 @@
+"""The game's sounds through a real sound server, as most Linux desktops play
+them: between strokes SDL's audio thread is let sleep and the server runs
+dry, and every stroke's sound must still arrive whole, sample for sample."""
+
+import os
+import time
+import unittest
+
+from desktop import BLACK, Desktop, Game, wait_for
+from sound_server import SoundServer, SoundServerUnavailable
+from test_player import BINARY, wav_samples
+
+IDEAL = (180, 155)
+
+
+class ThroughASoundServer(unittest.TestCase):
+    def setUp(self):
+        try:
+            self.server = SoundServer()
+        except SoundServerUnavailable as e:
+            if os.environ.get("MARUTAWARI_REQUIRE_SOUND_SERVER"):
+                raise
+            self.skipTest(f"no sound server here: {e}")
+        self.addCleanup(self.server.close)
+        self.desktop = Desktop()
+        self.addCleanup(self.desktop.close)
+
+    def sound(self, name):
+        return wav_samples(os.path.join(os.path.dirname(BINARY), name))
+
+    def test_every_stroke_after_a_silence_sounds_whole(self):
+        self.server.record()
+        game = Game(self.desktop, BINARY, env=self.server.env)
+        game.click_at(20, 20)  # off the trunk: the strokes miss
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        time.sleep(3.0)  # two misses, each after a second and more of silence
+        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 167, IDEAL[1]) == BLACK)
+        time.sleep(0.5)  # the hit plays out
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
+        recorded = self.server.stop_recording()
+
+        miss, hit = self.sound("tobaru-suka.wav"), self.sound("tobaru-hit.wav")
+        self.assertGreaterEqual(recorded.count(miss), 2, "a miss sound was cut or lost")
+        self.assertGreaterEqual(recorded.count(hit), 1, "the hit sound was cut or lost")
+
+
+if __name__ == "__main__":
+    unittest.main()
