@@ -16,9 +16,7 @@ int play() {
   if (!start_up(surface, started)) return 1;
   Game game(*started.platform, surface, *started.font);
   game.on_load();
-  // Every glyph the screens print is rasterised now: the font file's tables
-  // are not needed again.
-  started.font->close_face();
+  finish_start_up(started);
   for (;;) started.platform->pump(game);
 }
 

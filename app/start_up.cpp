@@ -5,14 +5,26 @@
 
 #include "backend.h"
 #include "font_lookup.h"
+#include "glyph_keeping.h"
+#include "glyph_preparation.h"
+#include "kept_glyphs.h"
 
 namespace {
 
 // Null, with the reason in `problem`, unless the face keeps the layouts.
-std::unique_ptr<Font> load_font(std::string& problem) {
-  const std::string path = find_font_file(problem);
-  if (path.empty()) return nullptr;
-  std::unique_ptr<Font> font = Font::open_file(path, problem);
+// The glyphs an earlier run kept for the same font file are taken instead
+// when they draw every screen: a face is checked before its glyphs are kept.
+std::unique_ptr<Font> load_font(Started& started, std::string& problem) {
+  started.font_path = find_font_file(problem);
+  if (started.font_path.empty()) return nullptr;
+  if (const auto kept = kept_glyphs_for(started.font_path)) {
+    std::unique_ptr<Font> font = decode_glyphs(*kept);
+    if (font && holds_every_printed_glyph(*font)) {
+      started.glyphs_were_kept = true;
+      return font;
+    }
+  }
+  std::unique_ptr<Font> font = Font::open_file(started.font_path, problem);
   if (font) problem = font->layout_problem();
   return problem.empty() ? std::move(font) : nullptr;
 }
@@ -32,7 +44,7 @@ bool start_up(const Surface& surface, Started& started) {
   // not loaded on a thread beside the window system's start: that may fork a
   // helper, and a child forked while another thread holds a lock can hang.
   std::string problem;
-  started.font = load_font(problem);
+  started.font = load_font(started, problem);
   if (!started.font) {
     report_start_failure(problem + ". " + font_remedy(), true);
     return false;
@@ -44,4 +56,11 @@ bool start_up(const Surface& surface, Started& started) {
     return false;
   }
   return true;
+}
+
+void finish_start_up(Started& started) {
+  started.font->close_face();
+  if (!started.glyphs_were_kept) {
+    keep_glyphs_for(started.font_path, encode_glyphs(*started.font));
+  }
 }

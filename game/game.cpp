@@ -1,8 +1,8 @@
 #include "game.h"
 
 #include "font.h"
+#include "glyph_preparation.h"
 #include "pacing.h"
-#include "printed_texts.h"
 #include "surface.h"
 #include "text_placement.h"
 
@@ -16,10 +16,4 @@ void Game::ex_print(std::int16_t Ix, std::int16_t Iy, std::string_view Pst, Colo
 
 void Game::wait(std::int32_t Bt, std::int32_t Wt) { ::wait(platform_, *this, Bt, Wt); }
 
-// Rasterises every glyph the game can print, so no round ever waits on the
-// font. Those the title printed already are kept.
-void Game::prepare_glyphs() {
-  for (const PrintedText& t : printed_texts) {
-    text_width(font_, t.text, pixels_for_points(t.points), t.bold);
-  }
-}
+void Game::prepare_glyphs() { prepare_all_glyphs(font_); }

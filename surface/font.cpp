@@ -173,6 +173,18 @@ const Glyph& Font::glyph(char32_t code_point, int pixel_size, bool bold) {
   return cache_.emplace(key, impl_->rasterise(index, pixel_size, bold)).first->second;
 }
 
+bool Font::holds(char32_t code_point, int pixel_size, bool bold) const {
+  return cache_.contains((static_cast<std::uint64_t>(code_point) << 16) |
+                         size_and_weight(pixel_size, bold));
+}
+
+std::unique_ptr<Font> Font::of_glyphs(GlyphMap glyphs, GlyphMap missing) {
+  std::unique_ptr<Font> font(new Font(nullptr));
+  font->cache_ = std::move(glyphs);
+  font->missing_ = std::move(missing);
+  return font;
+}
+
 void Font::close_face() {
   if (!impl_) return;
   for (const auto& [key, glyph] : cache_) {

@@ -41,6 +41,17 @@ class Font {
   void close_face();
   // How many glyphs have been rasterised so far.
   std::size_t rasterised() const { return cache_.size(); }
+  // Whether the glyph is kept, rather than drawn as a character it lacks.
+  bool holds(char32_t code_point, int pixel_size, bool bold) const;
+
+  // The glyphs, each under the key glyph() files it by, and the face's glyph
+  // for characters it lacks by size and weight (complete once the face is
+  // closed): what a later run needs to draw everything without the face.
+  using GlyphMap = std::unordered_map<std::uint64_t, Glyph>;
+  const GlyphMap& glyphs() const { return cache_; }
+  const GlyphMap& missing_glyphs() const { return missing_; }
+  // A font of such glyphs alone, its face closed from the start.
+  static std::unique_ptr<Font> of_glyphs(GlyphMap glyphs, GlyphMap missing);
   // Empty when the face is the family the layouts were made for and keeps
   // them, else what is wrong with it. Asked before the face is closed.
   std::string layout_problem();

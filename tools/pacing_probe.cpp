@@ -129,5 +129,6 @@ int main(int argc, char** argv) {
   game.on_load();
   // Includes showing the window; the report takes that share out.
   platform.load_ns = now_ns() - load_start;
+  finish_start_up(started);
   for (;;) platform.pump(game);
 }
