@@ -1,14 +1,22 @@
 #include "kept_glyphs.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <optional>
-#include <string_view>
+#include <string>
 
 namespace {
 
-// The format's name and number: a change to either, or to how glyphs are
-// rasterised, must change this, so old bytes are refused.
-constexpr std::string_view format = "marutawari glyphs 1\n";
+// The format's name and number, and the rasteriser's version: a change to
+// any of them, or to how the game rasterises, must change this line, so that
+// glyphs rasterised otherwise are refused and made again.
+std::string format() {
+  return "marutawari glyphs 1, FreeType " + std::to_string(FREETYPE_MAJOR) + "." +
+         std::to_string(FREETYPE_MINOR) + "." + std::to_string(FREETYPE_PATCH) + "\n";
+}
+
 // Far more than the game prints, and far larger than its largest glyph.
 constexpr std::uint32_t most_glyphs = 4096;
 constexpr int largest_side = 255;
@@ -107,7 +115,7 @@ std::vector<std::uint8_t> encode_glyphs(const Font& font) {
     }
   }
   Writer out;
-  out.bytes(format);
+  out.bytes(format());
   for (const Font::GlyphMap* map : {&font.glyphs(), &font.missing_glyphs()}) {
     // In key order: the same glyphs always give the same bytes.
     std::vector<std::uint64_t> keys;
@@ -122,7 +130,7 @@ std::vector<std::uint8_t> encode_glyphs(const Font& font) {
 
 std::unique_ptr<Font> decode_glyphs(std::span<const std::uint8_t> bytes) {
   Reader in(bytes);
-  if (!in.bytes(format)) return nullptr;
+  if (!in.bytes(format())) return nullptr;
   auto glyphs = read_map(in);
   auto missing = glyphs ? read_map(in) : std::nullopt;
   if (!missing || !in.at_end()) return nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "font.h"
 #include "font_lookup.h"
 #include "game.h"
@@ -76,12 +78,14 @@ TEST(KeptGlyphs, DamagedBytesAreRefusedWhole) {
     std::size_t at;
     std::uint8_t value;
   };
-  const std::size_t counts = std::string_view("marutawari glyphs 1\n").size();
+  const std::size_t counts =
+      static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), '\n') - bytes.begin()) + 1;
   const std::size_t first_glyph = counts + 4;
-  for (const Case& c : {Case{"another format", 18, '2'},
-                        Case{"more glyphs than any font of ours", counts + 3, 0xFF},
-                        Case{"a glyph of size 0", first_glyph, 0},
-                        Case{"a glyph wider than there are bytes", first_glyph + 14, 0xFF}}) {
+  for (const Case& c :
+       {Case{"another format", 18, '2'}, Case{"another rasteriser", counts - 2, '~'},
+        Case{"more glyphs than any font of ours", counts + 3, 0xFF},
+        Case{"a glyph of size 0", first_glyph, 0},
+        Case{"a glyph wider than there are bytes", first_glyph + 14, 0xFF}}) {
     std::vector<std::uint8_t> damaged = bytes;
     if (c.what == std::string_view("a glyph of size 0")) {
       damaged[first_glyph] = 0;  // the key's low bits: size and weight
