@@ -100,6 +100,11 @@ void SDLCALL fill(void* user, Uint8* out, int length) {
   s.sounding.store(s.current != nullptr, std::memory_order_release);
 }
 
+std::string_view audio_driver() {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
 // SDL's audio thread fills a buffer every 23 ms for as long as the device is
 // open, silence or not; while the game holds the device's lock that thread
 // sleeps on it, and the next sound starts the moment it is let go. A driver
@@ -107,11 +112,6 @@ void SDLCALL fill(void* user, Uint8* out, int length) {
 // plays silence, the dummy and disk drivers wait; bare ALSA reports every
 // such gap as an underrun on standard error, and the drivers with a thread of
 // their own must not be stalled, so those go on being fed silence.
-std::string_view audio_driver() {
-  const char* name = SDL_GetCurrentAudioDriver();
-  return name ? name : "";
-}
-
 bool driver_may_rest(std::string_view driver) {
   return driver == "pulseaudio" || driver == "dummy" || driver == "disk";
 }
