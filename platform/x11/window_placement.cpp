@@ -57,6 +57,9 @@ bool WindowPlacement::open(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // Asked first: the manager answers while the rest is set up.
+  x11::request_fixed_dialog_frame(window_);
+  frame_asked_ = x11::request_frame_extents(window_);
   SDL_Rect bounds{};
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0 &&
       SDL_GetDisplayBounds(0, &bounds) != 0) {
@@ -73,31 +76,29 @@ bool WindowPlacement::open(std::string& error) {
     SDL_SetWindowMaximumSize(window_, w, h);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  x11::request_fixed_dialog_frame(window_);
-  frame_asked_ = x11::request_frame_extents(window_);  // answered meanwhile
 
   set_window_icon(window_);
   return true;
 }
 
-void WindowPlacement::map_early() {
+void WindowPlacement::map() {
   const int w = window_face::width * scale_, h = window_face::height * scale_;
   SDL_Rect bounds{};
   SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
   placed_ = {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
   managed_ = x11::window_manager_running(window_);
-  // Placed before it is mapped, the window shows where it stays; mapped
-  // now, the manager frames it while the game draws its first frame.
+  // Placed before it is mapped, the window shows where it stays.
   if (managed_ && frame_asked_) frame_ = x11::place_before_map(window_, placed_);
   // SDL's own show waits for the map with no limit, and a stopped or hung
   // window manager never maps the window: map it here, wait a bounded time
   // in show(), and let SDL only take note of it afterwards.
   x11::map_raised(window_);
-  mapped_early_ = true;
 }
 
 void WindowPlacement::show(const EventSink& during) {
-  if (!mapped_early_) map_early();
+  // Mapped only now, with the title drawn: the manager frames the window
+  // faster while the game is idle, waiting for it.
+  map();
   // A map request a manager missed (seen with one that had only just
   // started) is made again every second; a mapped window ignores it.
   std::int64_t ask_again = monotonic_ms() + 1000;

@@ -23,8 +23,6 @@ class WindowPlacement {
 
   // Creates the window, hidden, with its caption, icon and fixed frame.
   bool open(std::string& error);
-  // Asks for it to be shown, centred, without waiting for it.
-  void map_early();
   // Shows it and waits (bounded) until the client area stands centred,
   // passing every event read meanwhile to `during`. Ends the process with a
   // message when no window manager maps the window.
@@ -44,6 +42,9 @@ class WindowPlacement {
   SDL_Window* window_ = nullptr;
   int scale_ = 1;
   PointXY placed_{};  // where the client area was put; it stays there
-  bool managed_ = false, frame_asked_ = false, mapped_early_ = false;
+  bool managed_ = false, frame_asked_ = false;
   std::optional<x11::FrameExtents> frame_;  // as the manager announced it before the map
+
+  // Asks for it to be shown, centred, without waiting for it.
+  void map();
 };

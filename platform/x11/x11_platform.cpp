@@ -46,8 +46,6 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
   std::unique_ptr<X11Platform> platform(new X11Platform(surface));
   if (!platform->window_.open(error) || !platform->presenter_.open(error)) return nullptr;
-  // The window manager frames the window while the game draws its title.
-  platform->window_.map_early();
   return platform;
 }
 
