@@ -12,12 +12,11 @@ namespace {
 
 int play() {
   static Surface surface;
-  Started started;
-  if (!start_up(surface, started)) return 1;
-  Game game(*started.platform, surface, *started.font);
+  const std::unique_ptr<Platform> platform = start_up(surface);
+  if (!platform) return 1;
+  Game game(*platform, surface);
   game.on_load();
-  finish_start_up(started);
-  for (;;) started.platform->pump(game);
+  for (;;) platform->pump(game);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 # What the Windows build adds to the game's targets: a self-contained
 # executable (no DLL outside Windows itself), its icon resource, and the files
 # that ship beside it, laid out in the build directory as in the download.
-# Every program is made in the build directory itself, beside the font and
-# the sounds it reads from its own directory.
+# Every program is made in the build directory itself, beside the sounds it
+# reads from its own directory.
 
 # A program of the window system (no console) with the wide-character entry
 # point; the runtimes are static (the toolchain file). Stripped for download.
@@ -16,9 +16,8 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/marutawari.rc PROPERTIES
 target_sources(marutawari PRIVATE ${CMAKE_BINARY_DIR}/marutawari.rc)
 add_dependencies(marutawari marutawari_windows_icon)
 
-# The font ships unmodified beside the executable, with its licence.
-include(${CMAKE_SOURCE_DIR}/cmake/shipped_font.cmake)
-configure_file(${MARUTAWARI_FONT_FILE} ${CMAKE_BINARY_DIR}/ipag.ttf COPYONLY)
+# The licence of the font the glyphs are drawn from ships beside the game.
+include(${CMAKE_SOURCE_DIR}/cmake/font_source.cmake)
 configure_file(${MARUTAWARI_FONT_LICENCE} ${CMAKE_BINARY_DIR}/IPA_Font_License.txt COPYONLY)
 
 # For scripts/build-windows, which names the download after the version.

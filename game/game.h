@@ -8,7 +8,6 @@
 #include "game_record.h"
 #include "platform.h"
 
-class Font;
 class Surface;
 
 // The title screen's legend line: the label, the amount in decimal and "円".
@@ -18,7 +17,7 @@ std::string legend_line(std::int16_t legend);
 // surface and reaches the machine only through the platform.
 class Game final : public InputHandlers {
  public:
-  Game(Platform& platform, Surface& surface, Font& font);
+  Game(Platform& platform, Surface& surface);
 
   // Start-up: draws the title, shows the window and prepares the record.
   void on_load();
@@ -38,7 +37,6 @@ class Game final : public InputHandlers {
   void settle(std::int32_t Ch);
   void animation();
 
-  void prepare_glyphs();
   void ex_print(std::int16_t Ix, std::int16_t Iy, std::string_view Pst, Colour Cc, std::uint8_t Fs,
                 std::int16_t Bf, std::uint8_t Al);
   void wait(std::int32_t Bt, std::int32_t Wt);
@@ -46,6 +44,5 @@ class Game final : public InputHandlers {
 
   Platform& platform_;
   Surface& surface_;
-  Font& font_;
   GameRecord rec_;
 };

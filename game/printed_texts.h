@@ -7,9 +7,9 @@
 #include "texts.h"
 
 // Every text the game can print, with the size and weight it is printed in.
-// The glyphs of these are rasterised right after the first frame (the title,
-// which needs only its own) and before the first round, so no stroke ever
-// waits on the font; a test plays every screen to keep it complete.
+// The game carries the glyphs of these alone, drawn when it is built; a text
+// whose face lacks a character fails the build, and a test plays every screen
+// to keep this list complete.
 struct PrintedText {
   std::string_view text;
   std::uint8_t points;

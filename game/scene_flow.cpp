@@ -4,8 +4,7 @@
 
 void Game::on_load() {
   // The title is the window's first frame: it is drawn before the window
-  // shows, with only its own glyphs rasterised; the rest follow at once,
-  // before any event can start a round.
+  // shows.
   title();
   platform_.show_window();
   rec_.swing_pts = build_swing_table();
@@ -13,7 +12,6 @@ void Game::on_load() {
   rec_.org_x = origin.x;
   rec_.org_y = origin.y;
   platform_.seed_chance();
-  prepare_glyphs();
 }
 
 void Game::on_release(MouseButton button) {

@@ -11,7 +11,7 @@ class Surface;
 // sees the Platform interface.
 
 // Makes the process fit to run however it was started, before anything else
-// (such as the font lookup or the window system) opens a file.
+// (such as the window system) opens a file.
 void prepare_process();
 
 // Makes the usual requests to end a program (SIGTERM, SIGINT, SIGHUP or
@@ -23,6 +23,7 @@ void end_on_termination_signals();
 // sentence for the user in `error`, when that cannot be done.
 std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error);
 
-// Tells the user why the game cannot start: one line on standard error, and a
-// message box as well when `show_box` is set and the platform can show one.
-void report_start_failure(const std::string& message, bool show_box);
+// Tells the user why the game cannot start: one line on standard error, and
+// what else a player of the platform would look at (a Windows program started
+// from Explorer has no console, so there a message box too).
+void report_start_failure(const std::string& message);

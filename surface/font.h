@@ -1,69 +1,66 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include <span>
 
-// One rasterised glyph, monochrome: bits[row * width + col] is 1 for ink.
-struct Glyph {
-  int advance = 0;
-  int left = 0;  // ink's offset from the pen position
-  int top = 0;   // ink's offset from the top of the line
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> bits;
+// How one glyph sits in a table of glyphs drawn ahead of time: its cell, its
+// ink's box and where that box's bits start in the table's bit string (rows
+// top to bottom, each `width` bits, most significant bit first).
+struct GlyphRecord {
+  char32_t code_point;
+  std::uint8_t pixel_size;
+  bool bold;
+  std::int8_t advance;
+  std::int8_t left;  // ink's offset from the pen position
+  std::int8_t top;   // ink's offset from the top of the line
+  std::uint8_t width;
+  std::uint8_t height;
+  std::uint32_t first_bit;
 };
 
-// The game's Japanese fixed-pitch face, rendered without anti-aliasing so a
-// glyph printed over itself in another colour recolours it exactly. Glyphs
-// are rasterised once and kept; drawing never goes back to the font file.
-// Once every glyph the game prints is kept, the face can be closed.
+// One glyph, monochrome, so a glyph printed over itself in another colour
+// recolours it exactly.
+struct Glyph {
+  int advance = 0;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+
+  bool ink(int row, int col) const {
+    const std::size_t at = first_bit +
+                           static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(col);
+    return ((bits[at >> 3] >> (7 - (at & 7))) & 1) != 0;
+  }
+
+  const std::uint8_t* bits = nullptr;
+  std::size_t first_bit = 0;
+};
+
+// The game's Japanese fixed-pitch face, as the glyphs it prints: a table drawn
+// from the font file when the game is built, so the game carries no font and
+// no rasteriser. The layouts rely on its metrics: half-width 6 px, full-width
+// 12 px and a 12 px line at 9 points.
 class Font {
  public:
-  // The family the layouts were made for: half-width 6 px, full-width 12 px
-  // and a 12 px line at 9 points.
-  static constexpr const char* family = "IPAGothic";
+  // `glyphs` sorted by code point, then pixel size, then weight.
+  Font(std::span<const GlyphRecord> glyphs, std::span<const std::uint8_t> bits)
+      : glyphs_(glyphs), bits_(bits) {}
 
-  // Opens a face file; how it is found is the platform's business. On failure
-  // returns null and says why.
-  static std::unique_ptr<Font> open_file(const std::string& path, std::string& error);
-  ~Font();
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-
-  const Glyph& glyph(char32_t code_point, int pixel_size, bool bold);
-  // Lets go of the face and what the font library holds for it (its tables
-  // alone are hundreds of kilobytes), keeping the glyphs rasterised so far.
-  // A glyph asked for later is drawn as the face draws a character it lacks,
-  // at a size and weight used before; at any other, it is drawn as nothing.
-  void close_face();
-  // How many glyphs have been rasterised so far.
-  std::size_t rasterised() const { return cache_.size(); }
-  // Whether the glyph is kept, rather than drawn as a character it lacks.
+  // A glyph the table lacks draws nothing and takes no room; the tests play
+  // every screen to make sure none is ever asked for.
+  Glyph glyph(char32_t code_point, int pixel_size, bool bold) const;
   bool holds(char32_t code_point, int pixel_size, bool bold) const;
-
-  // The glyphs, each under the key glyph() files it by, and the face's glyph
-  // for characters it lacks by size and weight (complete once the face is
-  // closed): what a later run needs to draw everything without the face.
-  using GlyphMap = std::unordered_map<std::uint64_t, Glyph>;
-  const GlyphMap& glyphs() const { return cache_; }
-  const GlyphMap& missing_glyphs() const { return missing_; }
-  // A font of such glyphs alone, its face closed from the start.
-  static std::unique_ptr<Font> of_glyphs(GlyphMap glyphs, GlyphMap missing);
-  // Empty when the face is the family the layouts were made for and keeps
-  // them, else what is wrong with it. Asked before the face is closed.
-  std::string layout_problem();
+  // How many times a glyph the table lacks was asked for.
+  std::size_t lacked() const { return lacked_; }
 
  private:
-  struct Impl;
-  explicit Font(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
-  std::unordered_map<std::uint64_t, Glyph> cache_;
-  // The face's glyph for characters it lacks, by size and weight, kept when
-  // the face is closed.
-  std::unordered_map<std::uint64_t, Glyph> missing_;
+  const GlyphRecord* find(char32_t code_point, int pixel_size, bool bold) const;
+  std::span<const GlyphRecord> glyphs_;
+  std::span<const std::uint8_t> bits_;
+  mutable std::size_t lacked_ = 0;
 };
 
 // Windows-style points at 96 dpi: 9, 18 and 24 points are 12, 24 and 32 px.

@@ -4,7 +4,7 @@
 
 #include "utf8.h"
 
-int text_width(Font& font, std::string_view text, int pixel_size, bool heavy) {
+int text_width(const Font& font, std::string_view text, int pixel_size, bool heavy) {
   int widest = 0, width = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const char32_t cp = next_code_point(text, pos);
@@ -19,8 +19,8 @@ int text_width(Font& font, std::string_view text, int pixel_size, bool heavy) {
   return std::max(widest, width);
 }
 
-void ex_print(Surface& surface, Font& font, std::int16_t Ix, std::int16_t Iy, std::string_view Pst,
-              Colour Cc, std::uint8_t Fs, std::int16_t Bf, std::uint8_t Al) {
+void ex_print(Surface& surface, const Font& font, std::int16_t Ix, std::int16_t Iy,
+              std::string_view Pst, Colour Cc, std::uint8_t Fs, std::int16_t Bf, std::uint8_t Al) {
   surface.fore_colour = Cc;
   surface.font_points = Fs;
   surface.bold = Bf != regular;
@@ -36,13 +36,10 @@ void ex_print(Surface& surface, Font& font, std::int16_t Ix, std::int16_t Iy, st
       pen = {0, pen.y + px};
       continue;
     }
-    const Glyph& g = font.glyph(cp, px, surface.bold);
+    const Glyph g = font.glyph(cp, px, surface.bold);
     for (int row = 0; row < g.height; ++row) {
       for (int col = 0; col < g.width; ++col) {
-        if (g.bits[static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width) +
-                   static_cast<std::size_t>(col)]) {
-          surface.put_pixel(pen.x + g.left + col, pen.y + g.top + row, Cc);
-        }
+        if (g.ink(row, col)) surface.put_pixel(pen.x + g.left + col, pen.y + g.top + row, Cc);
       }
     }
     pen.x += g.advance;

@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
   prepare_threads_for_x();
   const int trials = argc > 1 ? std::atoi(argv[1]) : 40;
   static Surface surface;
-  Started started;
-  if (!start_up(surface, started)) return 1;
-  Platform& platform = *started.platform;
+  const std::unique_ptr<Platform> started = start_up(surface);
+  if (!started) return 1;
+  Platform& platform = *started;
   platform.show_window();
   const PointXY origin = screen_origin(platform.window_metrics());
   platform.move_cursor({origin.x + 128, origin.y + 106});

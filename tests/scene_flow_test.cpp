@@ -52,7 +52,7 @@ TEST_F(SceneFlow, StartUpShowsTheWindowAndTheTitleWithAZeroLegend) {
 
 TEST_F(SceneFlow, TitleScreenShowsItsSixTexts) {
   Surface expected;
-  Font& f = test_font();
+  const Font& f = test_font();
   ex_print(expected, f, 0, 0, "ころぽ\r\nランド", colours::light_green, 9, 0, 0);
   ex_print(expected, f, 31, 0, "『ざくろの丸太割』", colours::bark_brown, 18, -1, 0);
   ex_print(expected, f, 7, 36, "始業:左クリック！", colours::white, 9, 0, 0);

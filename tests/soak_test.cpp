@@ -20,7 +20,7 @@ TEST(Soak, RandomSessionsKeepTheGameSound) {
     ScriptedPlatform p;
     p.metrics = test_window;
     Surface s;
-    Game g(p, s, test_font());
+    Game g(p, s);
     const GameRecord& r = g.record();
 
     // The cursor: mostly over a few trunk rows so trees do fall, else anywhere.

@@ -2,21 +2,9 @@
 
 #include <sstream>
 
-#include "font_lookup.h"
+#include "printed_glyphs.h"
 
-Font& test_font() {
-  static std::unique_ptr<Font> font = [] {
-    std::string error;
-    const std::string path = find_font_file(error);
-    auto f = path.empty() ? nullptr : Font::open_file(path, error);
-    if (!f) {
-      ADD_FAILURE() << "the game's font is missing: " << error;
-      std::abort();
-    }
-    return f;
-  }();
-  return *font;
-}
+const Font& test_font() { return printed_glyphs(); }
 
 LoadedGame::LoadedGame() {
   platform.metrics = test_window;

@@ -12,8 +12,8 @@
 #include "scripted_platform.h"
 #include "surface.h"
 
-// The game's face, opened once for all tests.
-Font& test_font();
+// The glyphs the game prints.
+const Font& test_font();
 
 // The window the tests' game stands in: client area at (100, 50) with 1-pixel
 // sides and bottom and a 20-pixel caption...
@@ -26,7 +26,7 @@ inline constexpr PointXY test_origin{110, 60};
 struct LoadedGame {
   ScriptedPlatform platform;
   Surface surface;
-  Game game{platform, surface, test_font()};
+  Game game{platform, surface};
 
   LoadedGame();
   // Places the cursor at surface coordinates for every stroke in turn; the

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <tuple>
 
-#include "font_lookup.h"
+#include "printed_texts.h"
 #include "test_support.h"
 #include "text_placement.h"
+#include "utf8.h"
 
 namespace {
 
@@ -16,54 +16,46 @@ void print(Surface& s, std::int16_t x, std::int16_t y, std::string_view text, Co
 }
 
 TEST(Font, KeepsTheLayoutsMetrics) {
-  EXPECT_EQ(test_font().layout_problem(), "");
-  for (const auto& [text, points, width] :
-       {std::tuple{">", 9, 6}, {"丸", 9, 12}, {">", 18, 12}, {"丸", 18, 24}, {"コ", 24, 32}}) {
-    for (const bool bold : {false, true}) {
-      EXPECT_EQ(text_width(test_font(), text, pixels_for_points(points), bold), width)
-          << text << " at " << points << " points" << (bold ? ", bold" : "");
-    }
+  for (const auto& [text, points, bold, width] : {std::tuple{">", 9, false, 6},
+                                                  {"円", 9, false, 12},
+                                                  {"（注）", 9, true, 36},
+                                                  {"丸", 18, true, 24},
+                                                  {"コン！", 24, true, 96}}) {
+    EXPECT_EQ(text_width(test_font(), text, pixels_for_points(points), bold), width)
+        << text << " at " << points << " points" << (bold ? ", bold" : "");
   }
 }
 
-auto shape(const Glyph& g) { return std::tie(g.advance, g.left, g.top, g.width, g.height, g.bits); }
-
-// After start-up the game closes the face: what was rasterised stays exactly
-// as it was, and a glyph asked for later is the face's box for a character it
-// lacks at a size and weight used before, or nothing at all, never a crash.
-TEST(Font, AClosedFaceKeepsItsGlyphsAndDrawsLateOnesAsMissing) {
-  std::string error;
-  std::unique_ptr<Font> font = Font::open_file(find_font_file(error), error);
-  ASSERT_TRUE(font) << error;
-  const Glyph kept = font->glyph(U'丸', 12, false);
-  const Glyph kept_bold = font->glyph(U'A', 32, true);
-  const Glyph lacked = font->glyph(U'\U0010FFFF', 12, false);
-  const Glyph lacked_bold = font->glyph(U'\U0010FFFF', 32, true);
-  ASSERT_GT(lacked.advance, 0);
-  const std::size_t rasterised = font->rasterised();
-
-  font->close_face();
-  font->close_face();
-  EXPECT_EQ(shape(font->glyph(U'丸', 12, false)), shape(kept));
-  EXPECT_EQ(shape(font->glyph(U'A', 32, true)), shape(kept_bold));
-  EXPECT_EQ(shape(font->glyph(U'あ', 12, false)), shape(lacked));
-  EXPECT_EQ(shape(font->glyph(U'B', 32, true)), shape(lacked_bold));
-  const Glyph& unused_size = font->glyph(U'丸', 24, false);
-  EXPECT_EQ(unused_size.advance, 0);
-  EXPECT_TRUE(unused_size.bits.empty());
-  EXPECT_EQ(font->rasterised(), rasterised);
-  EXPECT_NE(font->layout_problem(), "");
+// Text the game was not built to print draws nothing and takes no room,
+// and the font says it was asked for.
+TEST(Font, AGlyphTheTableLacksDrawsNothing) {
+  const Font& font = test_font();
+  const std::size_t lacked = font.lacked();
+  for (const auto& [code_point, pixel_size, bold] :
+       {std::tuple{U'\U0010FFFF', 12, false}, {U'丸', 32, false}, {U'A', 12, true}}) {
+    EXPECT_FALSE(font.holds(code_point, pixel_size, bold));
+    const Glyph g = font.glyph(code_point, pixel_size, bold);
+    EXPECT_EQ(std::tie(g.advance, g.width, g.height), std::tuple(0, 0, 0));
+  }
+  EXPECT_EQ(font.lacked(), lacked + 3);
+  Surface s;
+  print(s, 10, 10, "\U0010FFFF", colours::white);
+  EXPECT_TRUE(ink_box(s).empty());
 }
 
-TEST(TextPlacement, GlyphsStayInsideTheirLine) {
-  // Commas and ideographic commas at the large sizes are where a rounded
-  // ascender would push ink below the line.
-  for (const int points : {9, 18, 24}) {
+TEST(TextPlacement, EveryPrintedTextStaysInsideItsLinesAndWidth) {
+  // Ideographic commas and brackets at the large sizes are where a rounded
+  // ascender would push ink below the line; bold strokes grow to the right.
+  for (const PrintedText& t : printed_texts) {
     Surface s;
-    print(s, 0, 50, ",、。『』ぎゃク丸！", colours::white, static_cast<std::uint8_t>(points), -1);
+    const int px = pixels_for_points(t.points);
+    print(s, 0, 50, t.text, colours::white, t.points, t.bold ? bold : regular);
+    const int lines = t.text.find('\n') == std::string_view::npos ? 1 : 2;
     const InkBox box = ink_box(s);
-    EXPECT_GE(box.top, 50) << points;
-    EXPECT_LT(box.bottom, 50 + pixels_for_points(points)) << points;
+    EXPECT_GE(box.top, 50) << t.text;
+    EXPECT_LT(box.bottom, 50 + lines * px) << t.text;
+    EXPECT_GE(box.left, 0) << t.text;
+    EXPECT_LT(box.right, text_width(test_font(), t.text, px, t.bold)) << t.text;
   }
 }
 
@@ -89,15 +81,13 @@ TEST(TextPlacement, RightAlignedTextOfNHalfWidthCharactersStartsAtIxMinus6N) {
   EXPECT_EQ(text_width(test_font(), "-50", 12, false), 18);
 }
 
-TEST(TextPlacement, BoldTextRightAlignedAtTheLastColumnEndsThere) {
-  // "─" and "W" ink their cells to the last column; bold thickens strokes one
-  // column to the right, onto the surface's last column and not beyond.
-  for (const char* text : {"ウィンドウ─", "W"}) {
-    Surface bold, regular;
-    print(bold, 255, 100, text, colours::light_red, 9, -1, 1);
-    print(regular, 255, 100, text, colours::light_red, 9, 0, 1);
-    EXPECT_EQ(ink_box(bold).right, 255) << text;
-    EXPECT_EQ(ink_box(regular).right, 254) << text << ": regular text ends inside its box";
+TEST(TextPlacement, BoldTextRightAlignedEndsInItsLastCell) {
+  // Bold thickens strokes one column to the right: these then reach their
+  // last cell's last column, the one just left of Ix, and not beyond.
+  for (const char* text : {"ん", "移動", "注"}) {
+    Surface s;
+    print(s, 255, 100, text, colours::light_red, 9, bold, right_aligned);
+    EXPECT_EQ(ink_box(s).right, 254) << text;
   }
 }
 
@@ -139,21 +129,21 @@ TEST(TextPlacement, SizeAndWeightStaySetAndTextIsTransparent) {
 
 namespace {
 
-// The start-up list of printed texts is complete: after start-up, a whole
-// round with hits, misses and a result, and the title after it, need no glyph
-// the game had not rasterised already.
-TEST(PrintedTexts, StartUpRasterisesEveryGlyphTheScreensPrint) {
-  std::string error;
-  const std::string path = find_font_file(error);
-  ASSERT_FALSE(path.empty()) << error;
-  std::unique_ptr<Font> font = Font::open_file(path, error);
-  ASSERT_TRUE(font) << error;
+// The table of printed texts is complete: a whole round with hits, misses
+// and a result, and the title after it, ask for no glyph the game was not
+// built with.
+TEST(PrintedTexts, EveryScreenFindsEveryGlyphItPrints) {
+  const std::size_t lacked = test_font().lacked();
   ScriptedPlatform platform;
   platform.metrics = test_window;
   Surface surface;
-  Game game(platform, surface, *font);
+  Game game(platform, surface);
+  Surface first_frame;
+  platform.on_show = [&] { first_frame = surface; };
   game.on_load();
-  const std::size_t after_start = font->rasterised();
+  // The window's first frame is the whole title.
+  EXPECT_EQ(differences(first_frame, surface, 0, 0, 255, 211), "");
+  EXPECT_FALSE(ink_box(first_frame).empty());
 
   platform.cursor_source = [&] {
     // A miss first, so the miss word and a negative amount are printed too.
@@ -164,30 +154,28 @@ TEST(PrintedTexts, StartUpRasterisesEveryGlyphTheScreensPrint) {
   ASSERT_EQ(game.record().scene, Scene::result);
   game.on_release(MouseButton::left);
   ASSERT_EQ(game.record().scene, Scene::title);
-  EXPECT_EQ(font->rasterised(), after_start);
+  EXPECT_EQ(test_font().lacked(), lacked);
 }
 
-// The window's first frame is the whole title, drawn with its own glyphs
-// only; everything else is rasterised after it, still inside start-up.
-TEST(PrintedTexts, TheTitleIsTheFirstFrameAndWaitsOnlyForItsOwnGlyphs) {
-  std::string error;
-  std::unique_ptr<Font> font = Font::open_file(find_font_file(error), error);
-  ASSERT_TRUE(font) << error;
-  ScriptedPlatform platform;
-  platform.metrics = test_window;
-  Surface surface;
-  Game game(platform, surface, *font);
-  Surface first_frame;
-  std::size_t glyphs_before_frame = 0;
-  platform.on_show = [&] {
-    first_frame = surface;
-    glyphs_before_frame = font->rasterised();
-  };
-  game.on_load();
-  EXPECT_EQ(differences(first_frame, surface, 0, 0, 255, 211), "");
-  EXPECT_FALSE(ink_box(first_frame).empty());
-  EXPECT_GT(glyphs_before_frame, 0u);
-  EXPECT_LT(glyphs_before_frame * 2, font->rasterised()) << "the title needs a few glyphs only";
+// Every character of every printed text is in the table at its size and
+// weight, with ink unless it is a space.
+TEST(PrintedTexts, TheGameCarriesTheGlyphOfEveryPrintedCharacter) {
+  for (const PrintedText& t : printed_texts) {
+    const int pixel_size = pixels_for_points(t.points);
+    for (std::size_t at = 0; at < t.text.size();) {
+      const char32_t c = next_code_point(t.text, at);
+      if (c == U'\r' || c == U'\n') continue;
+      EXPECT_TRUE(test_font().holds(c, pixel_size, t.bold))
+          << "U+" << std::hex << static_cast<unsigned>(c) << " of " << t.text;
+      const Glyph g = test_font().glyph(c, pixel_size, t.bold);
+      EXPECT_EQ(g.advance, pixel_size * (c < 0x80 ? 1 : 2) / 2) << t.text;
+      bool inked = false;
+      for (int row = 0; row < g.height; ++row) {
+        for (int col = 0; col < g.width; ++col) inked = inked || g.ink(row, col);
+      }
+      EXPECT_EQ(inked, c != U' ' && c != U'\u3000') << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
 }
 
 }  // namespace

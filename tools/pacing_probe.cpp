@@ -99,9 +99,9 @@ void MeasuringPlatform::report_and_end() {
   std::printf("main_entered_ns %" PRId64 "\n", start_ns);
   std::printf("first_title_frame_ns %" PRId64 "\n", shown_ns);
   std::printf("first_pump_ns %" PRId64 "\n", first_pump_ns);
-  std::printf("window_system_and_font_ms %.3f\n", static_cast<double>(create_ns) / 1e6);
+  std::printf("window_system_ms %.3f\n", static_cast<double>(create_ns) / 1e6);
   std::printf("window_placement_ms %.3f\n", static_cast<double>(show_ns) / 1e6);
-  std::printf("title_and_glyphs_ms %.3f\n", static_cast<double>(load_ns - show_ns) / 1e6);
+  std::printf("title_ms %.3f\n", static_cast<double>(load_ns - show_ns) / 1e6);
   std::printf("steps %zu\n", periods.size());
   std::printf("step_mean_ms %.4f\n", sum / static_cast<double>(periods.size()));
   std::printf("step_median_deviation_ms %.4f\n", at(0.5));
@@ -117,18 +117,17 @@ int main(int argc, char** argv) {
   const std::int64_t start = now_ns();
   const std::size_t steps = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 250;
   static Surface surface;
-  Started started;
-  if (!start_up(surface, started)) return 1;
+  const std::unique_ptr<Platform> started = start_up(surface);
+  if (!started) return 1;
   const std::int64_t created = now_ns();
-  Platform& real = *started.platform;
+  Platform& real = *started;
   MeasuringPlatform platform(real, steps);
   platform.start_ns = start;
   platform.create_ns = created - start;
-  Game game(platform, surface, *started.font);
+  Game game(platform, surface);
   const std::int64_t load_start = now_ns();
   game.on_load();
   // Includes showing the window; the report takes that share out.
   platform.load_ns = now_ns() - load_start;
-  finish_start_up(started);
   for (;;) platform.pump(game);
 }

@@ -16,7 +16,7 @@ std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& err
 }
 
 // A page has no message boxes of its own: the message takes the window's place.
-void report_start_failure(const std::string& message, bool /*show_box*/) {
+void report_start_failure(const std::string& message) {
   std::fprintf(stderr, "marutawari: %s\n", message.c_str());
   page_bridge::start_failed(message);
 }

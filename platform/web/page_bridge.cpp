@@ -54,16 +54,6 @@ EM_JS(void, js_start_failed, (const char* message), {
   Module.page.start_failed(UTF8ToString(message));
 });
 
-EM_ASYNC_JS(int, js_fetch_into_file, (const char* url, const char* path), {
-  try {
-    const response = await fetch(UTF8ToString(url));
-    if (!response.ok) return response.status || -1;
-    FS.writeFile(UTF8ToString(path), new Uint8Array(await response.arrayBuffer()));
-    return 0;
-  } catch (e) {
-    return -1;
-  }
-});
 // clang-format on
 
 namespace page_bridge {
@@ -112,9 +102,5 @@ void ended() {
   for (;;) js_halt();
 }
 void start_failed(const std::string& message) { js_start_failed(message.c_str()); }
-
-int fetch_into_file(const std::string& url, const std::string& path) {
-  return js_fetch_into_file(url.c_str(), path.c_str());
-}
 
 }  // namespace page_bridge

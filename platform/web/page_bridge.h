@@ -46,8 +46,4 @@ std::string directory();
 [[noreturn]] void ended();
 void start_failed(const std::string& message);
 
-// Fetches `url` into the file `path`: 0 when done, else the HTTP status, or -1
-// when the server could not be reached.
-int fetch_into_file(const std::string& url, const std::string& path);
-
 }  // namespace page_bridge

@@ -1,7 +1,5 @@
 #include "backend.h"
 
-#include <SDL.h>
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "short_lines.h"
 #include "x11_platform.h"
 
 void prepare_process() {
@@ -32,16 +29,9 @@ std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& err
   return X11Platform::create(surface, error);
 }
 
-void report_start_failure(const std::string& message, bool show_box) {
+// No box: every start failure here is about the display itself (none, the
+// wrong kind, a window manager that does not answer), where a box could not
+// show either, and a box is a helper process that could outlive the game.
+void report_start_failure(const std::string& message) {
   std::fprintf(stderr, "marutawari: %s\n", message.c_str());
-  if (!show_box) return;
-  // Only on a display that answers: without one SDL would look for a helper
-  // program on the PATH to show the box.
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return;
-  XCloseDisplay(display);
-  // Short lines: SDL makes the box as wide as the longest one, and it must
-  // fit an 800 x 600 screen.
-  const std::string text = in_short_lines(message, 48);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "marutawari", text.c_str(), nullptr);
 }

@@ -113,9 +113,8 @@ void WindowPlacement::show(const EventSink& during) {
   // A manager maps a window within a few milliseconds: look often first.
   if (!x11::wait_viewable(window_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
     report_start_failure("the window manager did not show the window within " +
-                             std::to_string(map_limit_ms / 1000) +
-                             " seconds; it may be stopped or hung",
-                         false);
+                         std::to_string(map_limit_ms / 1000) +
+                         " seconds; it may be stopped or hung");
     std::_Exit(1);
   }
   SDL_ShowWindow(window_);

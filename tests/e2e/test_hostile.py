@@ -29,37 +29,36 @@ def wav_file(path, samples, rate=22050, bits=16):
         f.write(b"data" + struct.pack("<I", len(samples)) + samples)
 
 
-def empty_font_config(folder, fonts=None):
-    """A fontconfig setup that knows only the faces in `fonts` (none by
-    default) and keeps its cache in `folder`."""
+def empty_font_config(folder):
+    """A fontconfig setup that knows no face at all and keeps its cache in
+    `folder`."""
     path = os.path.join(folder, "fonts.conf")
     with open(path, "w") as f:
-        f.write('<?xml version="1.0"?>\n<fontconfig>')
-        if fonts:
-            f.write(f"<dir>{fonts}</dir>")
-        f.write(f"<cachedir>{folder}/font-cache</cachedir></fontconfig>\n")
+        f.write(f'<?xml version="1.0"?>\n<fontconfig><cachedir>{folder}/font-cache</cachedir>'
+                '</fontconfig>\n')
     return path
 
 
-def hollow_face(folder):
-    """A copy of the game's face whose glyphs have no outlines: its names,
-    metrics and advances are those of the real one. Returns its folder."""
-    source = os.path.realpath(subprocess.run(["fc-match", "-f", "%{file}", "IPAGothic"],
-                                             stdout=subprocess.PIPE, check=True).stdout.decode())
-    with open(source, "rb") as f:
-        data = bytearray(f.read())
-    tables = {}
-    for i in range(struct.unpack(">H", data[4:6])[0]):
-        tag, _, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
-        tables[tag] = (offset, length)
-    # Every glyph starts where the next one does: all are empty.
-    offset, length = tables[b"loca"]
-    data[offset:offset + length] = bytes(length)
-    fonts = os.path.join(folder, "hollow-font")
-    os.makedirs(fonts)
-    with open(os.path.join(fonts, "hollow.ttf"), "wb") as f:
-        f.write(data)
-    return fonts
+def golden_title():
+    """The title's surface pixels as the unit tests' golden image holds them."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "golden", "title.ppm"), "rb") as f:
+        magic, size, depth, data = f.read().split(b"\n", 3)
+    assert (magic, size, depth) == (b"P6", b"256 212", b"255")
+    return [tuple(data[i:i + 3]) for i in range(0, 256 * 212 * 3, 3)]
+
+
+def processes_in_group(group):
+    """Processes, other than zombies, whose process group is `group`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] != "Z" and int(fields[2]) == group:
+            found.append(int(pid))
+    return found
 
 
 def refusal_lines(text):
@@ -74,27 +73,21 @@ class NoDisplay(unittest.TestCase):
                               timeout=20)
 
     def test_says_so_in_one_sentence_and_fails(self):
-        done = self.without_display()
-        self.assertGreater(done.returncode, 0, "a plain non-zero status, not a signal")
-        lines = refusal_lines(done.stderr.decode())
-        self.assertEqual(len(lines), 1, done.stderr)
-        self.assertIn("cannot open a window", lines[0])
-
-    def test_without_the_font_either_only_standard_error_speaks(self):
-        # No box can show, so no helper program is looked for on the PATH.
+        # Only standard error speaks: no helper program is looked for on the
+        # PATH to show a box.
         with tempfile.TemporaryDirectory(prefix="marutawari-e2e-") as folder:
             marker = os.path.join(folder, "helper-ran")
-            helper = os.path.join(folder, "zenity")
-            with open(helper, "w") as f:
-                f.write(f"#!/bin/sh\ntouch {marker}\n")
-            os.chmod(helper, 0o755)
-            done = self.without_display(FONTCONFIG_FILE=empty_font_config(folder),
-                                        PATH=folder + os.pathsep + os.environ["PATH"])
-            self.assertEqual(done.returncode, 1)
+            for name in ("zenity", "kdialog", "xmessage"):
+                helper = os.path.join(folder, name)
+                with open(helper, "w") as f:
+                    f.write(f"#!/bin/sh\ntouch {marker}\n")
+                os.chmod(helper, 0o755)
+            done = self.without_display(PATH=folder + os.pathsep + os.environ["PATH"])
+            self.assertEqual(done.returncode, 1, "a plain non-zero status, not a signal")
             lines = refusal_lines(done.stderr.decode())
             self.assertEqual(len(lines), 1, done.stderr)
-            self.assertIn("fonts-ipafont-gothic", lines[0])
-            self.assertFalse(os.path.exists(marker), "a zenity found on the PATH was run")
+            self.assertIn("cannot open a window", lines[0])
+            self.assertFalse(os.path.exists(marker), "a helper found on the PATH was run")
 
 
 class OnADesktop(unittest.TestCase):
@@ -251,7 +244,8 @@ class StartUp(OnADesktop):
         self.assertTrue(shutil.which("dbus-launch"), "dbus-x11 shows the fault (install-deps)")
         home = os.path.join(self.desktop.tmp.name, "home")
         os.makedirs(home)
-        for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
+                     "XDG_CONFIG_HOME", "XDG_DATA_HOME"):
             self.desktop.env.pop(name, None)
         game = Game(self.desktop, BINARY, env={"HOME": home})
         self.first_hit_lands(game)
@@ -269,6 +263,32 @@ class StartUp(OnADesktop):
             os.kill(pid, signal.SIGTERM)
         self.assertEqual(left, [], "processes outlived the game")
         self.assertEqual(os.listdir(home), [], "written into HOME")
+
+    def test_draws_its_title_with_no_font_on_the_machine(self):
+        # Its glyphs were drawn when it was built: no font is looked up.
+        game = Game(self.desktop, BINARY,
+                    env={"FONTCONFIG_FILE": empty_font_config(self.desktop.tmp.name)})
+        shot = self.desktop.screenshot()
+        title = [game.surface_pixel(shot, x, y) for y in range(212) for x in range(256)]
+        self.assertTrue(title == golden_title(), "the title differs from the golden one")
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
+        self.assertEqual(game.stderr_text(), "")
+
+    def test_a_start_failure_leaves_no_process_behind(self):
+        # The game runs in a process group of its own: whatever it starts
+        # (a message box is a child process) stays in that group.
+        cases = {"a video driver without windows": {"SDL_VIDEODRIVER": "dummy"},
+                 "no X server": {"DISPLAY": ":" + str(os.getpid() % 1000 + 5000)}}
+        for case, env in cases.items():
+            with self.subTest(case):
+                p = self.desktop.start([BINARY], env=env, start_new_session=True)
+                self.assertEqual(p.wait(timeout=15), 1)
+                time.sleep(0.3)  # a child forked at the end has started by now
+                left = processes_in_group(p.pid)
+                for pid in left:
+                    os.kill(pid, signal.SIGKILL)
+                self.assertEqual(left, [], "processes outlived the game")
 
     def test_a_video_driver_that_shows_no_window_is_refused(self):
         for driver in ("dummy", "offscreen"):
@@ -302,49 +322,6 @@ class StartUp(OnADesktop):
             expected = [(rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2])
                         if rgba[i + 3] else 0 for i in range(0, len(rgba), 4)]
             self.assertEqual(images[(size, size)], expected, f"the {size} px image")
-
-
-class NoFont(OnADesktop):
-    def test_names_the_package_in_a_box_that_fits_a_small_screen_and_fails(self):
-        faces = {"missing": None, "with empty glyphs": hollow_face(self.desktop.tmp.name)}
-        for case, fonts in faces.items():
-            with self.subTest(case):
-                folder = os.path.join(self.desktop.tmp.name, case.replace(" ", "-"))
-                os.makedirs(folder)
-                err = open(os.path.join(folder, "err.txt"), "wb")
-                self.desktop.files.append(err)
-                def boxes():
-                    tree = self.desktop.run(["xwininfo", "-root", "-tree"]).stdout.decode()
-                    return [l.split() for l in tree.splitlines() if '"marutawari": ()' in l]
-
-                # The box shows from a child process, which may outlive a failed case.
-                earlier = [box[0] for box in boxes()]
-                p = self.desktop.start([BINARY], env={
-                    "FONTCONFIG_FILE": empty_font_config(folder, fonts)}, stderr=err)
-
-                # The message box, closed as a user would.
-                def message_box():
-                    if p.poll() is not None:
-                        raise AssertionError(f"ended with {p.returncode} and no box")
-                    found = [box for box in boxes() if box[0] not in earlier]
-                    return found[0] if found else None
-
-                try:
-                    box = wait_for("the message box", message_box)
-                    width, height = (int(v) for v in box[3].split("+")[0].split("x"))
-                    self.assertLessEqual(width, 800)
-                    self.assertLessEqual(height, 600)
-                    self.desktop.run(["wmctrl", "-i", "-c", box[0]])
-                    self.assertEqual(p.wait(timeout=5), 1)
-                finally:
-                    if p.poll() is None:  # no box, or one that did not close
-                        p.kill()
-                        p.wait()
-                err.flush()
-                with open(err.name) as f:
-                    lines = refusal_lines(f.read())
-                self.assertEqual(len(lines), 1, lines)
-                self.assertIn("fonts-ipafont-gothic", lines[0])
 
 
 class Floods(OnADesktop):

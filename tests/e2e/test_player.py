@@ -53,27 +53,6 @@ class TitleScreen(PlayerTest):
         self.assertLessEqual(abs(game.client[1] - (sh - h) // 2), 1)
 
 
-    def title_pixels(self, game):
-        shot = self.desktop.screenshot()
-        return [game.surface_pixel(shot, x, y) for y in range(212) for x in range(256)]
-
-    def test_later_starts_draw_the_same_title_from_the_glyphs_kept(self):
-        kept = os.path.join(self.desktop.env["XDG_CACHE_HOME"], "marutawari", "glyphs")
-        titles, sizes = [], []
-        for start in ("first", "kept", "damaged"):
-            if start == "damaged":  # cut in half: refused, rasterised again, kept again
-                with open(kept, "r+b") as f:
-                    f.truncate(sizes[0] // 2)
-            game = self.start_game()
-            titles.append(self.title_pixels(game))
-            game.click_at(20, 20, button=3)
-            self.assertEqual(game.exit_status(), 0)
-            self.assertEqual(game.stderr_text(), "")
-            sizes.append(os.path.getsize(kept))
-        self.assertEqual(titles[1], titles[0], "drawn from the kept glyphs")
-        self.assertEqual(titles[2], titles[0], "drawn after a damaged file")
-        self.assertEqual(sizes, [sizes[0]] * 3)
-
 class Pointer(PlayerTest):
     def test_crosshair_over_the_surface_and_arrow_over_the_margin(self):
         game = self.start_game()

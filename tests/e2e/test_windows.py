@@ -141,17 +141,18 @@ class Window(WindowsTest):
     def test_runs_from_a_folder_whose_name_is_not_in_the_ansi_code_page(self):
         folder = os.path.join(self.desktop.tmp.name, "丸太 割り")
         os.makedirs(folder)
-        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav", "ipag.ttf"):
+        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav"):
             shutil.copy(os.path.join(GAME_DIR, name), folder)
         game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
 
-    def test_without_its_sound_files_it_plays_in_silence(self):
+    def test_the_executable_alone_plays_in_silence(self):
+        # The glyphs are in the executable: without the files beside it, only
+        # the sounds are missing.
         folder = os.path.join(self.desktop.tmp.name, "no sounds")
         os.makedirs(folder)
-        for name in ("marutawari.exe", "ipag.ttf"):
-            shutil.copy(os.path.join(GAME_DIR, name), folder)
+        shutil.copy(os.path.join(GAME_DIR, "marutawari.exe"), folder)
         game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
         game.click_at(20, 20)  # the first stroke misses: its sound is missing
         self.shot_where("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
@@ -260,29 +261,6 @@ class Ending(WindowsTest):
         game.ends_at_once(self)
 
 
-class MissingFont(WindowsTest):
-    def test_a_message_box_names_the_file_and_no_game_window_opens(self):
-        folder = os.path.join(self.desktop.tmp.name, "no font")
-        os.makedirs(folder)
-        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav"):
-            shutil.copy(os.path.join(GAME_DIR, name), folder)
-        stderr_path = os.path.join(self.desktop.tmp.name, "missing-font.txt")
-        with open(stderr_path, "wb") as stderr:
-            process = self.desktop.start(["wine", os.path.join(folder, "marutawari.exe")],
-                                         env=WINE_ENV, stderr=stderr)
-            box = wait_for("the message box",
-                           lambda: windows_named(self.desktop, "^marutawari$"), timeout=30)[0]
-            self.assertEqual(windows_named(self.desktop, CAPTION), [], "no game window")
-            self.desktop.run(["xdotool", "windowactivate", "--sync", box, "key", "Return"],
-                             check=False)
-            self.assertEqual(process.wait(timeout=20), 1)
-        with open(stderr_path, "rb") as f:
-            said = [line for line in f.read().decode(errors="replace").splitlines()
-                    if line.startswith("marutawari:")]
-        self.assertEqual(len(said), 1, said)
-        self.assertIn("ipag.ttf", said[0])
-
-
 class Installer(WindowsTest):
     def test_silent_install_start_and_uninstall(self):
         setup = os.environ["MARUTAWARI_WINDOWS_SETUP"]
@@ -294,8 +272,7 @@ class Installer(WindowsTest):
                          "scripts/test-windows makes a fresh one")
         done = self.desktop.run(["wine", setup, "/S"], env=WINE_ENV, check=False)
         self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
-        for name in ("marutawari.exe", "ipag.ttf", "tobaru-hit.wav", "tobaru-suka.wav",
-                     "uninstall.exe"):
+        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav", "uninstall.exe"):
             self.assertTrue(os.path.isfile(os.path.join(folder, name)), name)
         self.assertTrue(os.path.isfile(shortcut), "the Start-menu shortcut")
         self.assertEqual(self.uninstall_entry(), 0, "listed among the installed programs")

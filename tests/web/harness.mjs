@@ -15,7 +15,6 @@ const mime = {
   '.wasm': 'application/wasm',
   '.wav': 'audio/wav',
   '.png': 'image/png',
-  '.ttf': 'font/ttf',
   '.txt': 'text/plain; charset=utf-8',
 };
 

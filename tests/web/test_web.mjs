@@ -256,7 +256,6 @@ describe('a site with a file missing', () => {
   }
 
   for (const [file, says] of [
-    ['ipag.ttf', [/ipag\.ttf could not be fetched/, /HTTP status 404/, /fonts-ipafont-gothic/]],
     ['marutawari.wasm', [/could not run/]],
   ]) {
     test(`without ${file} the page says what is wrong and offers to reload`, () => without(file, async (game) => {
