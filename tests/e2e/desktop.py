@@ -75,7 +75,7 @@ class Desktop:
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
-        # What the game keeps between runs stays with this desktop.
+        # Whatever a library caches stays with this desktop.
         self.env["XDG_CACHE_HOME"] = os.path.join(self.tmp.name, "cache")
         if dpi:
             self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",

@@ -278,12 +278,23 @@ class StartUp(OnADesktop):
     def test_a_start_failure_leaves_no_process_behind(self):
         # The game runs in a process group of its own: whatever it starts
         # (a message box is a child process) stays in that group.
-        cases = {"a video driver without windows": {"SDL_VIDEODRIVER": "dummy"},
-                 "no X server": {"DISPLAY": ":" + str(os.getpid() % 1000 + 5000)}}
-        for case, env in cases.items():
+        window_manager = self.desktop.processes[1]
+        cases = {"a video driver without windows": ({"SDL_VIDEODRIVER": "dummy"}, None),
+                 "no X server": ({"DISPLAY": ":" + str(os.getpid() % 1000 + 5000)}, None),
+                 "a stopped window manager": ({}, window_manager)}
+        for case, (env, stopped) in cases.items():
             with self.subTest(case):
-                p = self.desktop.start([BINARY], env=env, start_new_session=True)
-                self.assertEqual(p.wait(timeout=15), 1)
+                if stopped:
+                    stopped.send_signal(signal.SIGSTOP)
+                try:
+                    p = self.desktop.start([BINARY], env=env, start_new_session=True,
+                                           stderr=subprocess.PIPE)
+                    self.assertEqual(p.wait(timeout=20), 1)
+                finally:
+                    if stopped:
+                        stopped.send_signal(signal.SIGCONT)
+                self.assertEqual(len(refusal_lines(p.stderr.read().decode())), 1)
+                p.stderr.close()
                 time.sleep(0.3)  # a child forked at the end has started by now
                 left = processes_in_group(p.pid)
                 for pid in left:
