@@ -26,13 +26,23 @@ struct ScreenScale {
   }
 };
 
+// The longest side of a window any desktop here draws, in screen pixels.
+inline constexpr int largest_window_side = 32767;
+
 // The scale a desktop of `dpi` dots per inch asks for (96 is 1, 192 is 2),
 // never so large that a window of `window_w` x `window_h` game pixels leaves
-// a display of `display_w` x `display_h`, and never below 1.
+// a display of `display_w` x `display_h` (or, with no display size known,
+// the largest window), and never below 1. The dpi is the desktop's text, so
+// anything may come: a huge or infinite one asks for the largest scale, one
+// that is not a number or not positive for none.
 constexpr int choose_scale(double dpi, int window_w, int window_h, int display_w, int display_h) {
-  int scale = dpi >= 96 ? static_cast<int>(dpi / 96 + 1e-9) : 1;
+  int largest = largest_window_side / std::max(window_w, window_h);
   if (display_w > 0 && display_h > 0) {
-    scale = std::min({scale, display_w / window_w, display_h / window_h});
+    largest = std::min({largest, display_w / window_w, display_h / window_h});
   }
-  return std::max(scale, 1);
+  largest = std::max(largest, 1);
+  // Compared before converting: a quotient beyond int has no int value.
+  const double asked = dpi / 96 + 1e-9;
+  if (!(asked >= 1)) return 1;
+  return asked >= largest ? largest : static_cast<int>(asked);
 }
