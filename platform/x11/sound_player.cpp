@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "sound_file.h"
 
@@ -43,6 +45,7 @@ struct SoundState {
   bool given_up = false;        // this round's device did not open in time
   bool unavailable = false;     // no audio system or no device: silence for good
   bool said_no_answer = false;  // the give-up line is printed once
+  bool said_no_thread = false;  // so is the line for a thread that could not start
   bool audio_started = false;   // SDL's audio subsystem, started once
   bool may_rest = false;        // the driver lets its thread sleep between sounds
   std::array<Sound, 4> sounds;
@@ -72,6 +75,22 @@ struct SoundState {
 namespace {
 
 using Shared = SoundState;
+
+// A thread refused by the system (a process limit, a cgroup's pids.max, no
+// address space for its stack) costs that round its sound, not the game:
+// one line says so, and the next round tries again. Whoever takes the line
+// (under the state's lock) prints it, with the lock let go.
+bool take_no_thread_line(Shared& s) { return !std::exchange(s.said_no_thread, true); }
+
+void say_no_thread(const std::string& why) {
+  std::fprintf(stderr,
+               "marutawari: no thread could be started for the sound (%s); the round plays in "
+               "silence\n",
+               why.c_str());
+}
+
+// SDL tells that it could not start its audio thread only in its error text.
+bool sdl_thread_refused(std::string_view error) { return error.find("thread") != error.npos; }
 
 // Fills the device's buffer straight from the decoded samples: a stroke only
 // names the sound, so no stroke copies or queues a buffer.
@@ -130,6 +149,8 @@ std::size_t lead_in_bytes(std::string_view driver) {
 void open_device(const std::shared_ptr<Shared>& shared) {
   Shared& s = *shared;
   SDL_AudioDeviceID id = 0;
+  std::string refused;  // SDL's reason when it could not start its thread
+  bool say_refused = false;
   {
     const std::lock_guard sdl(s.sdl);
     bool started = false;
@@ -152,6 +173,7 @@ void open_device(const std::shared_ptr<Shared>& shared) {
       s.current = nullptr;
       s.taken.store(s.request.load());
       id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (id == 0 && sdl_thread_refused(SDL_GetError())) refused = SDL_GetError();
     }
     bool keep = false;
     {
@@ -161,7 +183,12 @@ void open_device(const std::shared_ptr<Shared>& shared) {
       s.lead_in = lead_in_bytes(driver);
       s.rested.store(false);
       s.opening = false;
-      if (id == 0) s.unavailable = true;  // the game plays in silence
+      if (!refused.empty()) {
+        s.given_up = true;
+        say_refused = take_no_thread_line(s);
+      } else if (id == 0) {
+        s.unavailable = true;  // the game plays in silence
+      }
       keep = id != 0 && s.wanted && !s.given_up && !s.stop;
       if (keep) {
         // Playing before the game can see it, so the game's thread never
@@ -175,6 +202,7 @@ void open_device(const std::shared_ptr<Shared>& shared) {
     }
   }
   s.changed.notify_all();
+  if (say_refused) say_no_thread("SDL: " + refused);
 }
 
 void close_device(Shared& s, std::unique_lock<std::mutex>& lock) {
@@ -217,9 +245,20 @@ void run_worker(const std::shared_ptr<Shared>& shared) {
     if (s.stop) return;
     std::optional<Clock::time_point> deadline;
     if (needs_opening()) {
-      s.opening = true;
-      std::thread(open_device, shared).detach();
-      deadline = Clock::now() + open_limit;
+      try {
+        std::thread(open_device, shared).detach();
+        s.opening = true;
+        deadline = Clock::now() + open_limit;
+      } catch (const std::system_error& e) {
+        s.given_up = true;
+        if (take_no_thread_line(s)) {
+          s.busy = true;
+          lock.unlock();
+          say_no_thread(e.what());
+          lock.lock();
+          s.busy = false;
+        }
+      }
     }
     // The files are read while the device opens.
     for (std::size_t i = 0; i < s.sound_count; ++i) {
@@ -295,7 +334,17 @@ void SoundPlayer::prepare(const std::vector<std::string>& files) {
     shared_->given_up = false;
   }
   shared_->changed.notify_all();
-  if (!worker_.joinable()) worker_ = std::thread(run_worker, shared_);
+  if (worker_.joinable()) return;
+  try {
+    worker_ = std::thread(run_worker, shared_);
+  } catch (const std::system_error& e) {
+    bool say = false;
+    {
+      const std::lock_guard lock(shared_->mutex);
+      say = take_no_thread_line(*shared_);
+    }
+    if (say) say_no_thread(e.what());
+  }
 }
 
 void SoundPlayer::release() {
