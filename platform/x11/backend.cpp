@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,13 @@ void prepare_process() {
   // transport accepts makes it fail at once instead.
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (bus == nullptr || *bus == '\0') setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  // The window's text properties name the user's locale (WM_LOCALE_NAME).
+  // Only the character type is taken: numbers are still read the C way.
+  std::setlocale(LC_CTYPE, "");
+  // The game takes no text input, yet the input method SDL opens parses the
+  // locale's Compose table: half a megabyte in a UTF-8 locale, a quarter of
+  // start-up. An empty table costs nothing.
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
 }
 
 std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {

@@ -11,6 +11,7 @@
 #include "window_caption.h"
 #include "window_face.h"
 #include "window_icon.h"
+#include "window_names.h"
 #include "x11_display.h"
 
 namespace {
@@ -78,6 +79,7 @@ bool WindowPlacement::open(std::string& error) {
   }
 
   set_window_icon(window_);
+  name_window(window_, window_caption);
   return true;
 }
 
