@@ -1,12 +1,26 @@
 #include "x11_platform.h"
 
 #include <SDL.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 
 #include "sound_player.h"
+
+namespace {
+
+// The screen DISPLAY names (:0.1 is screen 1), read as Xlib reads it.
+int screen_in_display_name() {
+  char* host = nullptr;
+  int display = 0, screen = 0;
+  if (!xcb_parse_display(nullptr, &host, &display, &screen)) return 0;
+  std::free(host);
+  return screen;
+}
+
+}  // namespace
 
 std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::string& error) {
   // Without this SDL swaps the window for an OpenGL one at the first frame,
@@ -24,6 +38,11 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   // game for seconds. The server's own implicit grab already sends a release
   // to the window that saw the press.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // With RandR SDL lists every screen of the server as a display, each at
+  // (0, 0), and makes a window on the first one holding its position:
+  // screen 0, wherever DISPLAY points. Without it SDL lists only the screen
+  // DISPLAY names, as one display.
+  if (screen_in_display_name() != 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: no display could be opened (") + SDL_GetError() +
             "); run it inside a graphical session, with DISPLAY set";

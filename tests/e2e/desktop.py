@@ -54,14 +54,21 @@ class Screenshot:
 
 
 class Desktop:
-    def __init__(self, window_manager=True, dpi=None, width=1024, height=768, depth=24):
+    def __init__(self, window_manager=True, dpi=None, width=1024, height=768, depth=24,
+                 screen=0):
+        """screen, when not 0, is the X screen the desktop runs on (DISPLAY=:N.screen);
+        the server's screens before it are 800 x 600, with nothing on them."""
         self.processes = []
         self.files = []
+        self.screen = screen
         self.tmp = tempfile.TemporaryDirectory(prefix="marutawari-e2e-")
         read_end, write_end = os.pipe()
+        screens = []
+        for number in range(screen):
+            screens += ["-screen", str(number), f"800x600x{depth}"]
+        screens += ["-screen", str(screen), f"{width}x{height}x{depth}"]
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
-             "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), *screens, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -72,7 +79,7 @@ class Desktop:
                 if not chunk:
                     raise RuntimeError("Xvfb did not start")
                 number += chunk
-        self.display = ":" + number.decode().strip()
+        self.display = ":" + number.decode().strip() + (f".{screen}" if screen else "")
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         # Whatever a library caches stays with this desktop.
@@ -162,7 +169,8 @@ class Desktop:
             xlib.XCloseDisplay(display)
 
     def move_pointer(self, x, y):
-        self.run(["xdotool", "mousemove", str(x), str(y)])
+        # xdotool moves on the screen the pointer is on, not DISPLAY's.
+        self.run(["xdotool", "mousemove", "--screen", str(self.screen), str(x), str(y)])
 
     def click(self, button=1, repeat=1):
         self.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "1", str(button)])

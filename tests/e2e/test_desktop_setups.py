@@ -1,5 +1,5 @@
 """Desktops set up in other usual ways: the user's locale and the tools that
-find a window by its name."""
+find a window by its name, and an X server with more than one screen."""
 
 import os
 import re
@@ -7,10 +7,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Desktop, Game  # noqa: E402
+from desktop import BLACK, Desktop, Game, TimedOut, wait_for  # noqa: E402
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 CAPTION = "ころぽランド 『ざくろの丸太割』"
+IDEAL = (180, 155)
 LOCALES = ("C.UTF-8", "C")
 
 
@@ -50,6 +51,34 @@ class WindowNames(unittest.TestCase):
                                   f"xdotool search --name in {tool_locale}")
                 game.click_at(20, 20, button=3)
                 self.assertEqual(game.exit_status(), 0)
+
+
+class SecondScreen(unittest.TestCase):
+    def setUp(self):
+        # The window manager and everything else run on screen 1; screen 0
+        # (800 x 600) has nothing on it.
+        self.desktop = Desktop(screen=1)
+        self.addCleanup(self.desktop.close)
+
+    def screens_showing_the_game(self):
+        base = self.desktop.display.rsplit(".", 1)[0]
+        return [number for number in (0, 1) if "marutawari" in self.desktop.run(
+            ["xwininfo", "-root", "-tree"], env={"DISPLAY": f"{base}.{number}"}).stdout.decode()]
+
+    def test_the_window_opens_framed_and_centred_on_the_screen_display_names(self):
+        try:
+            game = Game(self.desktop, BINARY)
+        except TimedOut as e:
+            self.fail(f"{e}; the window is on screen(s) {self.screens_showing_the_game()}")
+        self.assertEqual(self.screens_showing_the_game(), [1])
+        frame = self.desktop.run(["xprop", "-id", game.window, "_NET_FRAME_EXTENTS"]).stdout
+        self.assertIn(b" = ", frame, "framed by the window manager")
+        self.assertEqual(game.client, ((1024 - 276) // 2, (768 - 232) // 2), "centred")
+        game.click_at(*IDEAL)
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK, timeout=5)
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
 
 
 if __name__ == "__main__":
