@@ -155,6 +155,7 @@ void X11Platform::handle(const SDL_Event& e, InputHandlers& handlers) {
     handlers.on_close_request();
     return;
   }
+  if (pointer_.relative_motion(e)) return;
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MOVED) {

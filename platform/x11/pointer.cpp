@@ -41,7 +41,10 @@ void Pointer::start() {
 }
 
 void Pointer::detect_xwayland() {
-  xwayland_ = x11::xwayland(window_.window());
+  const x11::XwaylandInput input = x11::xwayland(window_.window());
+  xwayland_ = input.found;
+  relative_device_ = input.relative_pointer;
+  xinput_opcode_ = input.xinput_opcode;
   keep_cursor_ = keep_cursor_ || xwayland_;
 }
 
@@ -105,8 +108,19 @@ void Pointer::motion(const SDL_MouseMotionEvent& motion) {
     update_shape(motion.x, motion.y);
     return;
   }
+  if (relative_motion_.following()) return;  // the server's own motion moves it
   kept_.move_by(motion.xrel, motion.yrel);
   show_mark();
+}
+
+bool Pointer::relative_motion(const SDL_Event& event) {
+  const auto moved = relative_motion_.moved_by(event);
+  if (!moved) return false;
+  if (relative_) {
+    kept_.move_by(moved->x, moved->y);
+    show_mark();
+  }
+  return true;
 }
 
 bool Pointer::release_over_surface(int window_x, int window_y) {
@@ -139,6 +153,9 @@ void Pointer::follow_swing(std::uint32_t now) {
 }
 
 void Pointer::enter_relative_mode(std::uint32_t now) {
+  // From before the pointer is read, so no motion falls between.
+  if (relative_device_ != 0)
+    relative_motion_.follow(window_.window(), relative_device_, xinput_opcode_);
   if (!kept_placed_) {
     // A round starts where the player's pointer is.
     kept_.set_desktop(desktop_displays());
@@ -148,17 +165,26 @@ void Pointer::enter_relative_mode(std::uint32_t now) {
   show_mark();
   // SDL retries a refused grab for seconds; while another client holds the
   // pointer the kept cursor waits where it is and the game asks again later.
-  if (static_cast<std::int32_t>(now - next_grab_try_) < 0) return;
+  if (static_cast<std::int32_t>(now - next_grab_try_) < 0) {
+    relative_motion_.stop();
+    return;
+  }
   if (x11::pointer_held_elsewhere(window_.window())) {
+    relative_motion_.stop();
     next_grab_try_ = now + grab_retry_ms;
     return;
   }
   // Warping relative mode reads the server's own pointer motion, which the
-  // desktop has already accelerated (Xwayland applies the compositor's
-  // accelerated motion to its locked pointer); raw XInput2 deltas are not.
+  // desktop has already accelerated; SDL's other mode takes the raw,
+  // unaccelerated deltas. On Xwayland the kept cursor follows the relative
+  // pointer device's accelerated motion instead, and SDL's mode only hides
+  // the pointer and holds it in the window.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
   relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-  if (!relative_) next_grab_try_ = now + grab_retry_ms;
+  if (!relative_) {
+    relative_motion_.stop();
+    next_grab_try_ = now + grab_retry_ms;
+  }
 }
 
 void Pointer::leave_relative_mode() {
@@ -170,6 +196,7 @@ void Pointer::leave_relative_mode() {
                         kept_.position().y - client.y);
   SDL_SetRelativeMouseMode(SDL_FALSE);
   relative_ = false;
+  relative_motion_.stop();
   // SDL warps only a window with the keyboard focus; plain X takes it anyway.
   if (!xwayland_) SDL_WarpMouseGlobal(kept_.position().x, kept_.position().y);
   update_shape();

@@ -6,10 +6,12 @@
 #include "cursor_overlay.h"
 #include "kept_cursor.h"
 #include "point_xy.h"
+#include "relative_motion.h"
 
 class WindowPlacement;
 struct SDL_Cursor;
 struct SDL_MouseMotionEvent;
+union SDL_Event;
 
 // The mouse pointer: where it is and where the game puts it, in game pixels,
 // and its shape (a crosshair over the play surface, an arrow elsewhere).
@@ -37,6 +39,8 @@ class Pointer {
 
   // Events and the game's waits, as the event loop sees them.
   void motion(const SDL_MouseMotionEvent& motion);
+  // Whether `event` is the server's relative motion, which it takes.
+  bool relative_motion(const SDL_Event& event);
   // Whether a release at (window_x, window_y) lands on the play surface.
   bool release_over_surface(int window_x, int window_y);
   // The game's swing begins or ends: the kept cursor, where there is one,
@@ -61,6 +65,9 @@ class Pointer {
   SDL_Cursor* arrow_ = nullptr;
 
   bool xwayland_ = false;
+  int relative_device_ = 0;  // Xwayland's relative pointer, where it has one
+  int xinput_opcode_ = 0;
+  RelativeMotion relative_motion_;
   bool keep_cursor_ = false;  // warps do not take here: the game keeps the cursor
   bool relative_ = false;     // SDL's relative mode holds the real pointer
   bool kept_placed_ = false;  // the kept cursor was put where the game wants it

@@ -20,25 +20,30 @@ Display* display_of(SDL_Window* window, Window* xwindow) {
 
 }  // namespace
 
-bool xwayland(SDL_Window* window) {
+XwaylandInput xwayland(SDL_Window* window) {
+  XwaylandInput input;
   Display* display = display_of(window, nullptr);
-  if (display == nullptr) return false;
-  int opcode = 0, event = 0, error = 0;
-  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return false;
+  if (display == nullptr) return input;
+  int event = 0, error = 0;
+  if (!XQueryExtension(display, "XInputExtension", &input.xinput_opcode, &event, &error)) {
+    return input;
+  }
   // The same version SDL announces: a client may not ask for a lower one later.
   int major = 2, minor = 2;
-  if (XIQueryVersion(display, &major, &minor) != Success || major < 2) return false;
+  if (XIQueryVersion(display, &major, &minor) != Success || major < 2) return input;
   int count = 0;
   XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
-  if (devices == nullptr) return false;
-  bool found = false;
-  for (int i = 0; i < count && !found; ++i) {
+  if (devices == nullptr) return input;
+  for (int i = 0; i < count; ++i) {
     const std::string_view name = devices[i].name ? devices[i].name : "";
     // xwayland-pointer:N, xwayland-relative-pointer:N, xwayland-keyboard:N...
-    found = name.starts_with("xwayland-");
+    if (name.starts_with("xwayland-")) input.found = true;
+    if (name.starts_with("xwayland-relative-pointer:") && devices[i].use == XISlavePointer) {
+      input.relative_pointer = devices[i].deviceid;
+    }
   }
   XIFreeDeviceInfo(devices);
-  return found;
+  return input;
 }
 
 bool pointer_held_elsewhere(SDL_Window* window) {

@@ -1,0 +1,70 @@
+"""Every motion the mouse makes moves the game's kept cursor on a Wayland
+desktop: the first one of a round, and one longer than half the window."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import Game, TimedOut, wait_for  # noqa: E402
+from wayland import (CompositorUnavailable, HeadlessMutter, NestedWeston, Player,  # noqa: E402
+                     find_kept_cursor)
+
+BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
+# Off the trunk: every stroke misses, so no hit throws the cursor meanwhile.
+START = (60, 40)
+
+
+class KeptCursorMotion:
+    rig = NestedWeston
+    name = "weston"
+
+    def setUp(self):
+        try:
+            self.desktop = self.rig()
+        except CompositorUnavailable as e:
+            if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
+                raise
+            self.skipTest(f"{self.name} cannot start on this machine: {e}")
+        self.addCleanup(self.desktop.close)
+        self.game = Game(self.desktop, BINARY)
+        self.player = Player(self.desktop, self.game)
+
+    def moved_to(self, before):
+        """Where the crosshair settles once it has left `before`."""
+        try:
+            wait_for("the crosshair to move", lambda: (lambda f: f and f[0] != before)(
+                find_kept_cursor(self.game, self.player.shot())), timeout=2)
+        except TimedOut:
+            pass
+        time.sleep(0.1)  # a motion cut short would still be arriving
+        return self.player.kept_cursor()[0]
+
+    def test_each_motion_moves_the_crosshair_by_all_of_it(self):
+        self.game.click_at(*START)
+        wait_for("the play field", lambda: self.game.play_field_shown(self.player.shot()))
+        at, exact = self.player.kept_cursor()
+        self.assertTrue(exact and at == self.game.screen_of(*START))
+        # Single motions, each one event: the first of the round, then ones
+        # longer than half the window (232 pixels high, 276 wide), all
+        # ending on the play surface.
+        for dx, dy in ((30, 0), (0, 150), (150, 0), (-150, -150)):
+            with self.subTest(f"{dx}, {dy}"):
+                self.desktop.move_pointer_by(dx, dy)
+                now = self.moved_to(at)
+                moved, at = (now[0] - at[0], now[1] - at[1]), now
+                self.assertEqual(moved, (dx, dy))
+
+
+class OnWeston(KeptCursorMotion, unittest.TestCase):
+    pass
+
+
+class OnGnome(KeptCursorMotion, unittest.TestCase):
+    rig = HeadlessMutter
+    name = "mutter"
+
+
+if __name__ == "__main__":
+    unittest.main()
