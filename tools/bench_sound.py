@@ -170,7 +170,7 @@ def through_a_server(desktop, build_dir, runs=3, seconds=4.0):
     ]
 
 
-def figures(desktop, build_dir, rounds=3, strokes=5):
+def figures(desktop, build_dir, rounds=3, strokes=5, server_runs=3, server_seconds=4.0):
     first, later, silent = [], [], 0
     for run in range(rounds):
         latencies, missing = one_round(desktop, build_dir, run, strokes)
@@ -182,7 +182,7 @@ def figures(desktop, build_dir, rounds=3, strokes=5):
         ("disk audio: stroke to first samples, first stroke of a round", spread(first)),
         ("disk audio: stroke to first samples, later strokes", spread(later)),
         ("disk audio: strokes that played nothing", str(silent)),
-    ] + through_a_server(desktop, build_dir)
+    ] + through_a_server(desktop, build_dir, server_runs, server_seconds)
 
 
 if __name__ == "__main__":

@@ -94,15 +94,16 @@ def pacing_rows(title, values):
              f"{values['step_max_deviation_ms']} ms")]
 
 
-def figures(desktop, build_dir, seconds=5.0):
+def figures(desktop, build_dir, seconds=5.0, steps=400, flood_steps=300):
     build = windows_build(build_dir)
     env = wine_env(build)
     run_env = dict(os.environ, **env)
     stop_wine(run_env)  # a wine of another display would refuse this one's windows
     try:
         probe(desktop, build, env, 40)  # warms wine and the page cache
-        found = pacing_rows("", probe(desktop, build, env, 400))
-        found += pacing_rows(", under a click flood", probe(desktop, build, env, 300, flood=True))
+        found = pacing_rows("", probe(desktop, build, env, steps))
+        found += pacing_rows(", under a click flood",
+                             probe(desktop, build, env, flood_steps, flood=True))
 
         game = WineGame(desktop, exe=os.path.join(build, "marutawari.exe"), env=env)
         pid = int(desktop.run(["xdotool", "getwindowpid", game.window]).stdout)
