@@ -80,7 +80,6 @@ class XDisplay:
         lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         lib.XDefaultRootWindow.restype = ctypes.c_ulong
         lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        lib.XDefaultDepth.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XDefaultScreen.argtypes = [ctypes.c_void_p]
         lib.XGetImage.restype = ctypes.POINTER(XImage)
         lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
@@ -99,8 +98,10 @@ class XDisplay:
         self.display = lib.XOpenDisplay(display.encode())
         if not self.display:
             raise RuntimeError("cannot open the display " + display)
+        # The screen the display's name picks (":N.S"), where the pointer is
+        # read and moved.
+        self.screen = lib.XDefaultScreen(self.display)
         self.root = lib.XDefaultRootWindow(self.display)
-        self.depth = lib.XDefaultDepth(self.display, lib.XDefaultScreen(self.display))
 
     def grab(self, x, y, w, h, drawable=None, at=None):
         """Pixels (x, y, w, h) of the root window, or of `drawable` shown with
@@ -148,7 +149,7 @@ class XDisplay:
     def move_pointer(self, x, y):
         """The pointer to (x, y), as `xdotool mousemove` moves it; returns once
         the server has done it."""
-        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.xtst.XTestFakeMotionEvent(self.display, self.screen, x, y, 0)
         self.lib.XSync(self.display, 0)
 
     def move_pointer_by(self, dx, dy):
