@@ -88,6 +88,9 @@ class XDisplay:
         lib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, pointer_u, pointer_u,
                                       pointer_i, pointer_i, pointer_i, pointer_i,
                                       ctypes.POINTER(ctypes.c_uint)]
+        lib.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                     ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                     ctypes.c_int, ctypes.c_int]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XFree.argtypes = [ctypes.c_void_p]
         lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
@@ -136,19 +139,26 @@ class XDisplay:
             x, y = at
         return Screenshot(w, h, bytes(rgb), x, y)
 
-    def pointer(self):
-        """Where the X server has the pointer, on the root window."""
+    def _query_pointer(self):
         child, root = ctypes.c_ulong(), ctypes.c_ulong()
         x, y, wx, wy = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
         mask = ctypes.c_uint()
-        self.lib.XQueryPointer(self.display, self.root, ctypes.byref(root), ctypes.byref(child),
-                               ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx),
-                               ctypes.byref(wy), ctypes.byref(mask))
-        return x.value, y.value
+        on_this_screen = self.lib.XQueryPointer(
+            self.display, self.root, ctypes.byref(root), ctypes.byref(child), ctypes.byref(x),
+            ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return (x.value, y.value), bool(on_this_screen)
+
+    def pointer(self):
+        """Where the X server has the pointer, on the root window."""
+        return self._query_pointer()[0]
 
     def move_pointer(self, x, y):
         """The pointer to (x, y), as `xdotool mousemove` moves it; returns once
         the server has done it."""
+        # XTest moves the pointer only on the screen it is on; a warp takes
+        # it to this one first, as xdotool does.
+        if not self._query_pointer()[1]:
+            self.lib.XWarpPointer(self.display, 0, self.root, 0, 0, 0, 0, x, y)
         self.xtst.XTestFakeMotionEvent(self.display, self.screen, x, y, 0)
         self.lib.XSync(self.display, 0)
 
