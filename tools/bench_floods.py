@@ -121,7 +121,8 @@ def run_probe(desktop, probe, steps, during):
     return probe_values(out), extra
 
 
-def figures(desktop, build_dir):
+def figures(desktop, build_dir, quiet_steps=100, burst_clicks=10000, burst_steps=120,
+            rates=(6400, 19000), flood_seconds=10.0, flood_steps=300):
     probe = os.path.join(build_dir, "pacing_probe")
     w, h = desktop.screen_size()
     centre = (w // 2, h // 2)  # the game's window is centred
@@ -129,24 +130,24 @@ def figures(desktop, build_dir):
     injector = Injector(desktop.display)
     result = []
     try:
-        quiet, _ = run_probe(desktop, probe, 100, None)
+        quiet, _ = run_probe(desktop, probe, quiet_steps, None)
         result.append(("floods: worst step deviation, no flood (floor)",
                        quiet["step_max_deviation_ms"] + " ms"))
 
         def burst(pid):
             t = time.monotonic()
-            desktop.run(["xdotool", "click", "--repeat", "10000", "--delay", "0", "1"])
-            return {"rate": 10000 / (time.monotonic() - t)}
+            desktop.run(["xdotool", "click", "--repeat", str(burst_clicks), "--delay", "0", "1"])
+            return {"rate": burst_clicks / (time.monotonic() - t)}
 
-        values, extra = run_probe(desktop, probe, 120, burst)
-        result.append((f"floods: worst step deviation, 10,000-click burst "
+        values, extra = run_probe(desktop, probe, burst_steps, burst)
+        result.append((f"floods: worst step deviation, {burst_clicks:,}-click burst "
                        f"(~{extra['rate']:.0f} clicks/s)",
                        values["step_max_deviation_ms"] + " ms"))
 
-        for target in (6400, 19000):
+        for target in rates:
             def sustained(pid, target=target):
                 rss_before = status_kb(pid, "VmRSS")
-                sent, round_trip = injector.flood_watched(target, 10.0, centre)
+                sent, round_trip = injector.flood_watched(target, flood_seconds, centre)
                 after = {"sent": sent, "round_trip": round_trip, "rss_before": rss_before,
                          "rss_after": status_kb(pid, "VmRSS"), "hwm": status_kb(pid, "VmHWM")}
                 c0, t0 = cpu_seconds(pid), time.monotonic()
@@ -154,8 +155,9 @@ def figures(desktop, build_dir):
                 after["cpu_after"] = (cpu_seconds(pid) - c0) / (time.monotonic() - t0)
                 return after
 
-            values, extra = run_probe(desktop, probe, 300, sustained)
-            name = f"floods: 10 s of {extra['sent'] / 10.0:.0f} clicks+moves/s"
+            values, extra = run_probe(desktop, probe, flood_steps, sustained)
+            name = (f"floods: {flood_seconds:.0f} s of {extra['sent'] / flood_seconds:.0f} "
+                    "clicks+moves/s")
             result.append((f"{name}: worst step deviation / a bare client's worst round trip",
                            f"{values['step_max_deviation_ms']} / {extra['round_trip']:.1f} ms"))
             result.append((f"{name}: step period mean", values["step_mean_ms"] + " ms"))

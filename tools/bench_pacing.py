@@ -12,7 +12,7 @@ def _values(text):
     return dict(line.split() for line in text.decode().splitlines())
 
 
-def figures(desktop, build_dir, runs=2, steps=300):
+def figures(desktop, build_dir, runs=2, steps=300, flood_steps=300):
     probe = os.path.join(build_dir, "pacing_probe")
     out = []
     for run in range(1, runs + 1):
@@ -25,7 +25,7 @@ def figures(desktop, build_dir, runs=2, steps=300):
                     values["step_median_deviation_ms"] + " / " +
                     values["step_p99_deviation_ms"] + " ms"))
 
-    probe_run = desktop.start([probe, str(steps)], env={"SDL_AUDIODRIVER": "dummy"},
+    probe_run = desktop.start([probe, str(flood_steps)], env={"SDL_AUDIODRIVER": "dummy"},
                               stdout=subprocess.PIPE)
     time.sleep(1.0)
     flood = desktop.start(["sh", "-c", "for i in $(seq 40); do "

@@ -86,13 +86,17 @@ def one_round(desktop, build_dir, run, strokes):
         pointer.move(target)
         game.desktop.click(1)  # starts the round; the first stroke comes 0.75 s later
         jumps, arrivals, stream = [], [], bytearray()
+        move_at = None  # the hand follows a throw a player's reaction after it
         deadline = time.monotonic() + 30
         while len(jumps) < strokes and time.monotonic() < deadline:
             asked = time.monotonic()
-            if pointer.read() != target:
+            if move_at is None and pointer.read() != target:
                 jumps.append(asked)
                 target = game.screen_of(180, ROWS[len(jumps) % len(ROWS)])
+                move_at = asked + Game.REACTION
+            elif move_at is not None and asked >= move_at:
                 pointer.move(target)
+                move_at = None
             if select.select([reader], [], [], 0.0005)[0]:
                 data = os.read(reader, 1 << 16)
                 arrivals.append((len(stream), len(stream) + len(data), time.monotonic()))
@@ -170,7 +174,7 @@ def through_a_server(desktop, build_dir, runs=3, seconds=4.0):
     ]
 
 
-def figures(desktop, build_dir, rounds=3, strokes=5):
+def figures(desktop, build_dir, rounds=3, strokes=5, server_runs=3, server_seconds=4.0):
     first, later, silent = [], [], 0
     for run in range(rounds):
         latencies, missing = one_round(desktop, build_dir, run, strokes)
@@ -182,7 +186,7 @@ def figures(desktop, build_dir, rounds=3, strokes=5):
         ("disk audio: stroke to first samples, first stroke of a round", spread(first)),
         ("disk audio: stroke to first samples, later strokes", spread(later)),
         ("disk audio: strokes that played nothing", str(silent)),
-    ] + through_a_server(desktop, build_dir)
+    ] + through_a_server(desktop, build_dir, server_runs, server_seconds)
 
 
 if __name__ == "__main__":

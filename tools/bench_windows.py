@@ -71,19 +71,23 @@ def load(pids, seconds):
     return [(cpu_seconds(p) - b) / elapsed for p, b in zip(pids, before)]
 
 
-def probe(desktop, build, env, steps, flood=False):
+def probe(desktop, build, env, steps, flood_batches=0):
+    """The pacing probe's figures; with flood_batches, that many batches of
+    100 clicks (about 0.12 s each) come once its round is under way. They
+    must end before the probe does: wineserver keeps a button pressed in a
+    window that went away as pressed, and the next program's first click
+    then does nothing."""
     run = desktop.start(["wine", os.path.join(build, "pacing_probe.exe"), str(steps)], env=env,
                         stdout=subprocess.PIPE)
     flooding = None
-    if flood:
+    if flood_batches:
         time.sleep(3.0)  # wine's start, then the round is under way
-        flooding = desktop.start(["sh", "-c", "for i in $(seq 40); do "
+        flooding = desktop.start(["sh", "-c", f"for i in $(seq {flood_batches}); do "
                                   "xdotool mousemove --sync 400 300 click --repeat 50 --delay 1 1 "
                                   "mousemove 600 450 click --repeat 50 --delay 1 2; done"])
     out, _ = run.communicate(timeout=120)
     if flooding:
-        flooding.kill()
-        flooding.wait()
+        flooding.wait(timeout=60)
     return dict(line.split() for line in out.decode().splitlines() if len(line.split()) == 2)
 
 
@@ -94,15 +98,16 @@ def pacing_rows(title, values):
              f"{values['step_max_deviation_ms']} ms")]
 
 
-def figures(desktop, build_dir, seconds=5.0):
+def figures(desktop, build_dir, seconds=5.0, steps=400, flood_steps=300, flood_batches=40):
     build = windows_build(build_dir)
     env = wine_env(build)
     run_env = dict(os.environ, **env)
     stop_wine(run_env)  # a wine of another display would refuse this one's windows
     try:
         probe(desktop, build, env, 40)  # warms wine and the page cache
-        found = pacing_rows("", probe(desktop, build, env, 400))
-        found += pacing_rows(", under a click flood", probe(desktop, build, env, 300, flood=True))
+        found = pacing_rows("", probe(desktop, build, env, steps))
+        found += pacing_rows(", under a click flood",
+                             probe(desktop, build, env, flood_steps, flood_batches))
 
         game = WineGame(desktop, exe=os.path.join(build, "marutawari.exe"), env=env)
         pid = int(desktop.run(["xdotool", "getwindowpid", game.window]).stdout)

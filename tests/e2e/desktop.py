@@ -1,5 +1,5 @@
 """A real X desktop for end-to-end tests: Xvfb, openbox, the game binary,
-a real pointer (XTest through xdotool) and screenshots read back exactly.
+a real pointer (XTest) and screenshots read back exactly.
 
 Every wait is on a condition with a bounded time-out; every process started
 here is ended when the Desktop closes.
@@ -11,6 +11,8 @@ import signal
 import subprocess
 import tempfile
 import time
+
+from x_display import Screenshot, XDisplay
 
 SURFACE_W, SURFACE_H = 256, 212
 CLIENT_W, CLIENT_H = 276, 232
@@ -42,15 +44,6 @@ def wait_for(what, condition, timeout=10.0, interval=0.02):
         if time.monotonic() > deadline:
             raise TimedOut("timed out waiting for " + what)
         time.sleep(interval)
-
-
-class Screenshot:
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
 
 
 class Desktop:
@@ -105,6 +98,11 @@ class Desktop:
         return p
 
     def close(self):
+        # Our own connection goes before the server does: Xlib ends a process
+        # whose server went away.
+        if getattr(self, "_x", None):
+            self._x.close()
+            self._x = None
         for p in reversed(self.processes):
             if p.poll() is None:
                 p.send_signal(signal.SIGTERM)
@@ -124,11 +122,25 @@ class Desktop:
         self.close()
 
     # -- the screen -------------------------------------------------------
+    def x(self):
+        """The tests' own connection to the display, opened on first use."""
+        if getattr(self, "_x", None) is None:
+            self._x = XDisplay(self.display)
+        return self._x
+
     def screenshot(self):
-        out = self.run(["import", "-window", "root", "-depth", "8", "rgb:-"]).stdout
         w, h = self.screen_size()
-        assert len(out) == w * h * 3, "unexpected screenshot size"
-        return Screenshot(w, h, out)
+        shot = self.x().grab(0, 0, w, h)
+        if shot is None:  # not 24-bit colour: ImageMagick converts any depth
+            out = self.run(["import", "-window", "root", "-depth", "8", "rgb:-"]).stdout
+            assert len(out) == w * h * 3, "unexpected screenshot size"
+            shot = Screenshot(w, h, out)
+        return shot
+
+    def grab(self, x, y, w, h):
+        """Part of the screen, fast; pixel (x, y) of the shot is screen (x, y).
+        On a screen of another depth, the whole screen."""
+        return self.x().grab(x, y, w, h) or self.screenshot()
 
     def screen_size(self):
         if not hasattr(self, "_size"):
@@ -169,16 +181,16 @@ class Desktop:
             xlib.XCloseDisplay(display)
 
     def move_pointer(self, x, y):
-        # xdotool moves on the screen the pointer is on, not DISPLAY's.
-        self.run(["xdotool", "mousemove", "--screen", str(self.screen), str(x), str(y)])
+        self.x().move_pointer(x, y)
+
+    def move_pointer_by(self, dx, dy):
+        self.x().move_pointer_by(dx, dy)
 
     def click(self, button=1, repeat=1):
         self.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "1", str(button)])
 
     def pointer(self):
-        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout.decode()
-        values = dict(line.split("=") for line in out.split())
-        return int(values["X"]), int(values["Y"])
+        return self.x().pointer()
 
 
 class Game:
@@ -279,14 +291,37 @@ class Game:
     def close_request(self):
         self.desktop.run(["wmctrl", "-i", "-c", self.window])
 
+    def shot(self):
+        """The window's client area, read as fast as the desktop can."""
+        return self.desktop.grab(*self.client, CLIENT_W * self.scale, CLIENT_H * self.scale)
+
+    # The game reads the pointer back right after it throws it, to see
+    # whether another program's grab stopped the move; a hand that undid the
+    # throw within that moment would make it think so. A player's hand takes
+    # this long, which still leaves most of the 0.8 s before the next stroke.
+    REACTION = 0.1
+
     def hold_on(self, x, y, until, timeout=30.0):
-        """Keeps bringing the cursor back to surface (x, y) until until(shot)."""
+        """Keeps bringing the cursor back to surface (x, y) until until(shot).
+        A look takes a few milliseconds, so each throw is undone REACTION
+        after it is seen, long before the next stroke however loaded the
+        machine. The throws seen, as the pointer's offsets from the point,
+        are kept in `throws`."""
         target = self.screen_of(x, y)
+        self.throws = []
+        self.desktop.move_pointer(*target)
+        seen = [None, 0.0]  # where a throw was seen, and when
 
         def step():
-            if self.desktop.pointer() != target:
+            at = self.desktop.pointer()
+            if at == target:
+                seen[0] = None
+            elif seen[0] != at:
+                seen[:] = at, time.monotonic()
+                self.throws.append((at[0] - target[0], at[1] - target[1]))
+            elif time.monotonic() - seen[1] >= self.REACTION:
                 self.desktop.move_pointer(*target)
-            shot = self.desktop.screenshot()
+            shot = self.shot()
             return shot if until(shot) else None
 
         return wait_for("the held cursor's goal", step, timeout=timeout, interval=0.01)

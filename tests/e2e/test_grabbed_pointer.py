@@ -10,33 +10,15 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Desktop, Game, wait_for  # noqa: E402
-from wayland import Player, _Xlib, find_kept_cursor, on_trunk  # noqa: E402
+from wayland import Player, on_trunk  # noqa: E402
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)
 
 
-class PlainDesktop(Desktop):
-    """The plain Xvfb desktop with what the player needs: fast shots and a
-    relative hand."""
-
-    def grab(self, x, y, w, h):
-        if not hasattr(self, "xlib"):
-            self.xlib = _Xlib(self.display)
-        return self.xlib.grab(x, y, w, h)
-
-    def move_pointer_by(self, dx, dy):
-        self.run(["xdotool", "mousemove_relative", "--", str(dx), str(dy)])
-
-    def close(self):
-        if hasattr(self, "xlib"):
-            self.xlib.close()
-        super().close()
-
-
 class GrabbedPointer(unittest.TestCase):
     def test_a_warp_cut_short_by_another_grab_keeps_the_cursor_in_the_game(self):
-        desktop = PlainDesktop()
+        desktop = Desktop()
         self.addCleanup(desktop.close)
         game = Game(desktop, BINARY)
         player = Player(desktop, game)
@@ -53,16 +35,17 @@ class GrabbedPointer(unittest.TestCase):
 
         # The first hit's warp stops on the grab's one pixel; the game sees it
         # and shows the cursor where it threw it.
-        at = player.next_throw(ideal)
+        at = player.next_throw(ideal).at
         self.assertEqual(desktop.pointer(), ideal, "the real pointer stayed on the trunk")
         throws = 1
         while on_trunk(game, at):
-            at = player.next_throw(at)
+            at = player.next_throw(at).at
             throws += 1
         # Holding still on the trunk now misses: the swing goes on meanwhile.
-        shot = wait_for("a miss", lambda: (
-            lambda s: s if player.follow_through_shown(s) else None)(player.shot()), timeout=5)
-        self.assertEqual(find_kept_cursor(game, shot)[0], at, "no throw, so no hit")
+        seen = wait_for("a miss", lambda: (
+            lambda s: s if player.follow_through_shown(s.shot) else None)(player.look()),
+            timeout=5)
+        self.assertEqual(seen.at, at, "no throw, so no hit")
         self.assertEqual(desktop.pointer(), ideal)
 
         # The other client lets go: the player's motion moves the kept cursor

@@ -85,6 +85,7 @@ class WholeRound(PlayerTest):
         game.click_at(*IDEAL)
         wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
         shot = game.hold_on(*IDEAL, until=game.result_shown, timeout=40)
+        self.assertGreaterEqual(len(game.throws), 11, "every hit but the felling one threw")
         totals = game.colours_in(shot, 40, 108, 108, 119)
         self.assertIn(LIGHT_YELLOW, totals, "a new legend's total is light yellow")
         self.assertIn(LIGHT_YELLOW, game.colours_in(shot, 110, 108, 168, 119), "the note")

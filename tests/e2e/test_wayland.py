@@ -10,12 +10,14 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import BLACK, OCHRE, Game, wait_for  # noqa: E402
+from desktop import Game, wait_for  # noqa: E402
 from wayland import (CompositorUnavailable, HeadlessMutter, NestedWeston, Player,  # noqa: E402
-                     find_kept_cursor, on_trunk)
+                     on_trunk, row_cuts, trunk_pixels)
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)
+# Off the trunk and far from the ideal row: a crosshair there hides no cut.
+CLEAR = (60, 100)
 
 
 class WaylandDesktop:
@@ -42,62 +44,75 @@ class WaylandDesktop:
 
 
 class ThrownCursor(WaylandDesktop, unittest.TestCase):
+    def ideal_row_cuts(self, sight):
+        """The ideal row's cuts, read off `sight`; where the crosshair hides
+        the notch's end, it is moved off the trunk first (so the next stroke
+        misses) and the cuts are read again."""
+        cuts = row_cuts(self.game, sight.shot, IDEAL[1])
+        if len(cuts) > 1:
+            self.assertTrue(self.player.bring_back(CLEAR), "the crosshair moved off the notch")
+            sight = self.player.look()
+            cuts = row_cuts(self.game, sight.shot, IDEAL[1])
+        self.assertEqual(len(cuts), 1, f"the notch reads as {sorted(cuts)} cuts")
+        return cuts.pop(), sight
+
     def test_holding_still_misses_and_moving_back_by_the_throw_hits(self):
         ideal = self.game.screen_of(*IDEAL)
         self.start_round()
-        at = self.player.next_throw(ideal)
+        sight = self.player.next_throw(ideal)
         throws = 1
-        # A throw may land on the trunk again; then holding still rightly hits.
-        while on_trunk(self.game, at):
-            at = self.player.next_throw(at)
+        # A throw may land on the trunk again; then holding still rightly
+        # hits, on whatever row it landed, the ideal one included.
+        while on_trunk(self.game, sight.at):
+            sight = self.player.next_throw(sight.at)
             throws += 1
-        first_cut = self.shot()
-        self.assertEqual(self.game.surface_pixel(first_cut, 167, IDEAL[1]), BLACK,
-                         "the first hit")
+        cuts, sight = self.ideal_row_cuts(sight)
+        self.assertGreaterEqual(cuts, 1, "the first hit cut the ideal row")
 
-        # Holding still: every stroke misses and the cursor stays thrown.
+        # Holding still: every stroke misses, the cursor stays thrown and no
+        # row is cut.
+        trunk = trunk_pixels(self.game, sight.shot)
         misses = 0
         for _ in range(3):
-            shot = wait_for("a miss", lambda: (
-                lambda s: s if self.player.follow_through_shown(s) else None)(self.shot()),
-                timeout=5)
-            self.assertEqual(find_kept_cursor(self.game, shot)[0], at, "no throw, so no hit")
+            seen = wait_for("a miss", lambda: (
+                lambda s: s if self.player.follow_through_shown(s.shot) else None)(
+                    self.player.look()), timeout=5)
+            self.assertEqual(seen.at, sight.at, "no throw, so no hit")
+            self.assertEqual(trunk_pixels(self.game, seen.shot), trunk, "no cut")
             misses += 1
             wait_for("the next swing", lambda: not self.player.follow_through_shown(self.shot()),
                      timeout=5)
-        # A first cut blackens columns 167-170 of its row, a second 169-172.
-        self.assertEqual(self.game.surface_pixel(self.shot(), 171, IDEAL[1]), OCHRE,
-                         "no second cut on the ideal row")
-        print(f"\n{self.name}: {throws} throw(s) seen; a still hand then missed {misses} of "
-              f"{misses} strokes", file=sys.stderr)
+        print(f"\n{self.name}: {throws} throw(s) seen, {cuts} cut(s) on the ideal row; a still "
+              f"hand then missed {misses} of {misses} strokes", file=sys.stderr)
 
-        # Moving back by the throw's offset: the next stroke hits.
+        # Moving back by the throw's offset: the next stroke hits the ideal row.
         self.assertTrue(self.player.bring_back(IDEAL), "the crosshair back on the ideal point")
-        self.player.next_throw(ideal, timeout=5)
-        self.assertEqual(self.game.surface_pixel(self.shot(), 171, IDEAL[1]), BLACK,
-                         "the second cut on the ideal row")
+        thrown = self.player.next_throw(ideal, timeout=5)
+        self.assertEqual(self.ideal_row_cuts(thrown)[0], cuts + 1, "one more cut on the ideal row")
 
 
 class WholeRound(WaylandDesktop, unittest.TestCase):
     def test_a_round_felled_by_moving_back_after_each_throw(self):
         ideal = self.game.screen_of(*IDEAL)
         self.start_round()
-        throws = 0
+        # Throws are counted as the player sees them: the crosshair leaving
+        # the ideal point while the hand is still on it.
+        throws, slowest = 0, 0.0
         deadline = time.monotonic() + 90
         while time.monotonic() < deadline:
-            shot = self.shot()
-            if self.game.result_shown(shot):
+            thrown = self.player.next_throw(ideal, timeout=deadline - time.monotonic(),
+                                            unless=self.game.result_shown)
+            if thrown is None:
                 break
-            # During the fall no cursor is kept, so none is found.
-            found = find_kept_cursor(self.game, shot)
-            if found and found[0] != ideal:
-                throws += 1
-                self.player.bring_back(IDEAL)
-            time.sleep(0.01)
+            throws += 1
+            started = time.monotonic()
+            self.assertTrue(self.player.bring_back(IDEAL), f"throw {throws} brought back")
+            slowest = max(slowest, time.monotonic() - started)
         self.assertTrue(self.game.result_shown(self.shot()), "the tree fell")
         # The tree falls at the twelfth cut on one row, which no throw follows.
         self.assertGreaterEqual(throws, 11)
-        print(f"\n{self.name}: round felled; {throws} throws brought back", file=sys.stderr)
+        print(f"\n{self.name}: round felled; {throws} throws seen and brought back, the slowest "
+              f"in {slowest:.2f} s (a stroke comes every 0.8 s)", file=sys.stderr)
 
 
 class Ending(WaylandDesktop, unittest.TestCase):

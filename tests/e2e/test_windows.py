@@ -228,14 +228,11 @@ class Round(WindowsTest):
         self.shot_where("the miss's red follow-through",
                         lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
 
-        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
-                     timeout=10)
-        # Right after a hit the cursor was thrown, at most 200 pixels.
-        px, py = self.desktop.pointer()
-        hx, hy = game.screen_of(*IDEAL)
-        self.assertLessEqual(((px - hx) ** 2 + (py - hy) ** 2) ** 0.5, 200 + 1)
-
         game.hold_on(*IDEAL, until=game.result_shown, timeout=60)
+        # Every hit but the felling one threw the cursor, at most 200 pixels.
+        self.assertGreaterEqual(len(game.throws), 11, "throws seen")
+        for dx, dy in game.throws:
+            self.assertLessEqual((dx * dx + dy * dy) ** 0.5, 200, f"a throw by {dx}, {dy}")
         game.click_at(*IDEAL)
         shot = self.shot_where("the title again", game.title_shown)
         legend_after = game.ink_columns(shot, LIGHT_YELLOW, 7, 84, 255, 95)

@@ -8,15 +8,16 @@ read from the outer display, where weston shows what it composes. Every
 wait is bounded; every process started here ends with the desktop.
 """
 
-import ctypes
 import os
 import re
 import shutil
 import subprocess
 import tempfile
 import time
+from collections import namedtuple
 
-from desktop import LIGHT_RED, Desktop, Screenshot, TimedOut, wait_for
+from desktop import BLACK, LIGHT_RED, Desktop, TimedOut, wait_for
+from x_display import Screenshot, XDisplay
 
 OUTPUT_W, OUTPUT_H = 1024, 640
 MUTTER_W, MUTTER_H = 1024, 768
@@ -64,14 +65,8 @@ class NestedWeston(Desktop):
         wait_for("Xwayland", lambda: self.run(["xwininfo", "-root"], check=False,
                                               timeout=10).returncode == 0, timeout=30)
         self._size = (OUTPUT_W, OUTPUT_H)
-        self.xlib = _Xlib(self.display)
         # The pointers line up from weston's corner.
         self.move_pointer(0, 0)
-
-    def close(self):
-        if hasattr(self, "xlib"):
-            self.xlib.close()
-        super().close()
 
     def weston_log(self):
         with open(self.log_path, "rb") as f:
@@ -86,36 +81,25 @@ class NestedWeston(Desktop):
         return subprocess.run(argv, env=self.outer_env, check=True, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60)
 
-    # -- the screen, as weston shows it -------------------------------------
-    def screenshot(self):
-        return self.xlib.grab(0, 0, OUTPUT_W, OUTPUT_H)
-
-    def grab(self, x, y, w, h):
-        """Part of the screen, fast; pixel (x, y) of the shot is screen (x, y)."""
-        return self.xlib.grab(x, y, w, h)
-
-    # -- the hand -------------------------------------------------------------
-    def move_pointer(self, x, y):
-        self.run_outer(["xdotool", "mousemove", str(x), str(y)])
-
-    def move_pointer_by(self, dx, dy):
-        self.run_outer(["xdotool", "mousemove_relative", "--", str(dx), str(dy)])
-
+    # -- the screen and the hand: Desktop's, on the outer display, where weston
+    # shows what it composes and takes the pointer's motion from --------------
     def click(self, button=1, repeat=1):
         self.run_outer(["xdotool", "click", "--repeat", str(repeat), "--delay", "1",
                         str(button)])
 
-    def pointer(self):
-        out = self.run_outer(["xdotool", "getmouselocation", "--shell"]).stdout.decode()
-        values = dict(line.split("=") for line in out.split())
-        return int(values["X"]), int(values["Y"])
+    def move_pointer_by(self, dx, dy):
+        """A move of the mouse. Motion reaches weston only inside its window,
+        so where the move would leave it the hand is lifted first."""
+        x, y = self.pointer()
+        if not (0 <= x + dx < OUTPUT_W and 0 <= y + dy < OUTPUT_H):
+            self.lift_hand()
+        super().move_pointer_by(dx, dy)
 
     def lift_hand(self):
         """Lifts the mouse off the desk and sets it down in the middle: the
         pointer leaves weston's window and comes back without any motion
         weston would pass on."""
         self.move_pointer(OUTPUT_W + 128, OUTPUT_H + 64)
-        time.sleep(0.05)
         self.move_pointer(OUTPUT_W // 2, OUTPUT_H // 2)
 
 
@@ -178,7 +162,7 @@ class HeadlessMutter(Desktop):
         old = os.environ.get("XAUTHORITY")
         os.environ["XAUTHORITY"] = auth  # Xlib reads it when it opens the display
         try:
-            self.xlib = _Xlib(display)
+            self.xlib = XDisplay(display)
         finally:
             if old is None:
                 os.environ.pop("XAUTHORITY")
@@ -248,105 +232,7 @@ class HeadlessMutter(Desktop):
             self.tell(f"button {code} 0")
 
     def pointer(self):
-        out = self.run(["xdotool", "getmouselocation", "--shell"]).stdout.decode()
-        values = dict(line.split("=") for line in out.split())
-        return int(values["X"]), int(values["Y"])
-
-
-class _Xlib:
-    """XGetImage on the outer display: a few milliseconds for a window's
-    worth of pixels, where a whole-screen capture by a program takes tenths
-    of a second on a loaded machine."""
-
-    class XImage(ctypes.Structure):
-        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
-                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-                    ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-    ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-
-    def __init__(self, display):
-        self.lib = ctypes.CDLL("libX11.so.6")
-        # A window that went away answers with an error, which must not end
-        # the test process as Xlib's default handler would.
-        self.errors = 0
-
-        def on_error(_display, _event):
-            self.errors += 1
-            return 0
-
-        self._on_error = self.ERROR_HANDLER(on_error)
-        self.lib.XSetErrorHandler.argtypes = [self.ERROR_HANDLER]
-        self.lib.XSetErrorHandler(self._on_error)
-        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.lib.XOpenDisplay.restype = ctypes.c_void_p
-        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.lib.XGetImage.restype = ctypes.POINTER(self.XImage)
-        self.lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                       ctypes.c_ulong, ctypes.c_int]
-        self.lib.XFree.argtypes = [ctypes.c_void_p]
-        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.display = self.lib.XOpenDisplay(display.encode())
-        if not self.display:
-            raise RuntimeError("cannot open the display " + display)
-        self.root = self.lib.XDefaultRootWindow(self.display)
-
-    def grab(self, x, y, w, h, drawable=None, at=None):
-        """Pixels (x, y, w, h) of the root window, or of `drawable` shown with
-        its corner at screen point `at`. None when the drawable is gone."""
-        z_pixmap, all_planes = 2, 0xFFFFFFFF
-        image_p = self.lib.XGetImage(self.display, drawable or self.root, x, y, w, h,
-                                     all_planes, z_pixmap)
-        if not image_p:
-            self.lib.XSync(self.display, 0)
-            if drawable:
-                return None
-            raise RuntimeError("XGetImage failed")
-        image = image_p.contents
-        assert image.bits_per_pixel == 32, "a 24-bit outer display keeps 32-bit pixels"
-        raw = ctypes.string_at(image.data, image.bytes_per_line * h)
-        stride = image.bytes_per_line
-        rgb = bytearray(w * h * 3)
-        for row in range(h):
-            line = raw[row * stride:row * stride + 4 * w]
-            out = rgb[row * w * 3:(row + 1) * w * 3]
-            out[0::3] = line[2::4]
-            out[1::3] = line[1::4]
-            out[2::3] = line[0::4]
-            rgb[row * w * 3:(row + 1) * w * 3] = out
-        # The image and its pixels were allocated by Xlib: free both.
-        self.lib.XFree(ctypes.c_void_p(image.data))
-        self.lib.XFree(ctypes.cast(image_p, ctypes.c_void_p))
-        if at is not None:
-            x, y = at
-        return _Shot(x, y, w, h, bytes(rgb))
-
-    def close(self):
-        if self.display:
-            self.lib.XCloseDisplay(self.display)
-            self.display = None
-
-
-class _Shot(Screenshot):
-    """A screenshot of part of the screen, read in screen coordinates."""
-
-    def __init__(self, x, y, w, h, rgb):
-        super().__init__(w, h, rgb)
-        self.x, self.y = x, y
-
-    def pixel(self, x, y):
-        x -= self.x
-        y -= self.y
-        if not (0 <= x < self.width and 0 <= y < self.height):
-            return None
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
+        return self.xlib.pointer()
 
 
 # -- the kept cursor, as the player sees it over the window ----------------
@@ -356,14 +242,18 @@ DIGITS = ((7, 5, 5, 5, 7), (2, 6, 2, 2, 7), (7, 1, 7, 4, 7), (7, 1, 7, 1, 7), (5
           (7, 4, 7, 1, 7), (7, 4, 7, 5, 7), (7, 1, 1, 1, 1), (7, 5, 7, 5, 7), (7, 5, 7, 1, 7))
 
 
+def overlay_ink(game, shot):
+    """The overlay's magenta pixels over the window, in screen pixels."""
+    cx, cy = game.client
+    return shot.points_of(OVERLAY_INK, cx, cy, cx + 275, cy + 231)
+
+
 def find_kept_cursor(game, shot):
     """Where the overlay shows the kept cursor, in screen pixels (scale 1):
     the crosshair's centre, or, from an arrow on the surface's edge, its tip
     plus the distance printed behind it along its direction. None when no
     overlay is drawn."""
-    cx, cy = game.client
-    ink = [(x, y) for y in range(cy, cy + 232) for x in range(cx, cx + 276)
-           if shot.pixel(x, y) == OVERLAY_INK]
+    ink = overlay_ink(game, shot)
     if not ink:
         return None
     mx = sum(x for x, _ in ink) / len(ink)
@@ -438,14 +328,46 @@ def on_trunk(game, screen):
     return 166 < x < 199 and 21 < y < 195
 
 
+def row_cuts(game, shot, row):
+    """How many cuts trunk row `row` may have had, as the screen shows it
+    (scale 1): after n cuts its notch is black from column 167 to 168 + 2n.
+    A set: where the overlay, its black outline included, hides the notch's
+    end, every count that fits what shows."""
+    hidden = {(x + dx, y + dy) for x, y in overlay_ink(game, shot)
+              for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+    shown = {column: game.surface_pixel(shot, column, row) == BLACK for column in range(167, 199)
+             if game.screen_of(column, row) not in hidden}
+    return {n for n in range(13)
+            if all(black == (n > 0 and column <= 168 + 2 * n) for column, black in shown.items())}
+
+
+def trunk_pixels(game, shot):
+    """Every pixel of the trunk below the foliage, which only cuts change."""
+    return [game.surface_pixel(shot, x, y) for y in range(22, 195) for x in range(167, 199)]
+
+
+# What the player sees at one moment: the shot, and where the overlay shows
+# the kept cursor (`at`, None when it draws none; `exact` False when read off
+# an arrow's label, which is good to a pixel or two).
+Sight = namedtuple("Sight", "shot at exact")
+
+
 class Player:
-    """A player who watches the window and moves the mouse by what they see.
-    The desktop gives grab(x, y, w, h), move_pointer_by(dx, dy) and, where
-    the hand can run off the desk, lift_hand()."""
+    """A player who watches the window and moves the mouse by what they see,
+    in the game's time: each look takes a few milliseconds, each move goes
+    straight to the desktop, and every wait is for something seen on the
+    screen. The desktop gives grab(x, y, w, h) and move_pointer_by(dx, dy)."""
 
     # A real mouse reports motion in small steps; a step of SDL's warping
     # relative mode must stay inside the window to count in full.
     STEP = 50
+    # A move shows on the screen within 20-45 ms, also with two busy loops on
+    # the same two CPUs; one that has shown nothing after NO_EFFECT was lost
+    # (the first motion of a round moves nothing: SDL's warping relative
+    # mode takes it as where it starts from), and one still on its way has
+    # arrived once the crosshair stands still for SETTLE.
+    NO_EFFECT = 0.3
+    SETTLE = 0.15
 
     def __init__(self, desktop, game):
         self.desktop, self.game = desktop, game
@@ -457,52 +379,78 @@ class Player:
     def follow_through_shown(self, shot):
         return LIGHT_RED in self.game.colours_in(shot, 6, 199, 101, 210)
 
-    def kept_cursor(self, timeout=2.0):
-        """Where the overlay shows the kept cursor, once two shots in a row
-        agree: a shot can catch a frame half drawn."""
+    def look(self, timeout=2.0):
+        """What the screen shows once two shots in a row agree on the kept
+        cursor: a shot can catch a frame half drawn."""
         last = [None]
 
         def steady():
-            found = find_kept_cursor(self.game, self.shot())
-            agreed = found if found and found == last[0] else None
-            last[0] = found
-            return agreed
+            shot = self.shot()
+            found = find_kept_cursor(self.game, shot)
+            agreed = last[0] is not None and found == last[0][1]
+            last[0] = (shot, found)
+            return Sight(shot, *(found or (None, False))) if agreed else None
 
-        return wait_for("the kept cursor on the screen", steady, timeout=timeout, interval=0.01)
+        return wait_for("a steady screen", steady, timeout=timeout, interval=0.005)
 
-    def next_throw(self, at, timeout=10.0):
+    def kept_cursor(self, timeout=2.0):
+        """Where the overlay shows the kept cursor: (point, exact)."""
+        sight = wait_for("the kept cursor on the screen",
+                         lambda: (lambda s: s if s.at else None)(self.look()), timeout=timeout,
+                         interval=0.005)
+        return sight.at, sight.exact
+
+    def next_throw(self, at, timeout=10.0, unless=None):
         """Waits, holding still, for a hit: it throws the kept cursor away
-        from `at`. Returns where it went."""
+        from `at`. Returns the Sight of where it went, or None once
+        unless(shot) holds."""
         def thrown():
-            found = find_kept_cursor(self.game, self.shot())
-            if not found or found[0] == at:
-                return None
-            return self.kept_cursor()[0]
-        return wait_for("a hit that throws the cursor", thrown, timeout=timeout, interval=0.01)
+            sight = self.look()
+            if unless and unless(sight.shot):
+                return True
+            return sight if sight.at and sight.at != at else None
 
-    def bring_back(self, target):
+        found = wait_for("a hit that throws the cursor", thrown, timeout=timeout, interval=0.005)
+        return None if found is True else found
+
+    def bring_back(self, target, tries=8):
         """Moves the hand by the kept cursor's offset from surface point
         `target`, as a player who sees where it was thrown; True once the
         crosshair stands exactly there. Read off the edge marker, a far
         throw's place is only near; each move brings the hand closer."""
         goal = self.game.screen_of(*target)
-        for _ in range(8):
-            at, exact = self.kept_cursor()
-            if exact and at == goal:
+        sight = wait_for("the kept cursor on the screen",
+                         lambda: (lambda s: s if s.at else None)(self.look()), interval=0.005)
+        for _ in range(tries):
+            if sight.at is None:  # the swing is over: no cursor to bring back
+                return False
+            if sight.exact and sight.at == goal:
                 return True
-            if hasattr(self.desktop, "lift_hand"):
-                self.desktop.lift_hand()
-            dx, dy = goal[0] - at[0], goal[1] - at[1]
-            steps = max(1, (max(abs(dx), abs(dy)) + self.STEP - 1) // self.STEP)
-            done_x = done_y = 0
-            for i in range(1, steps + 1):
-                sx, sy = dx * i // steps - done_x, dy * i // steps - done_y
-                self.desktop.move_pointer_by(sx, sy)
-                done_x, done_y = done_x + sx, done_y + sy
-            try:
-                wait_for("the kept cursor to follow the hand",
-                         lambda: (lambda f: f and f[0] != at)(
-                             find_kept_cursor(self.game, self.shot())), timeout=1.0)
-            except TimedOut:
-                pass
-        return False
+            self.move_hand(goal[0] - sight.at[0], goal[1] - sight.at[1])
+            sight = self.settled(sight.at, goal)
+        return sight.exact and sight.at == goal
+
+    def move_hand(self, dx, dy):
+        steps = max(1, (max(abs(dx), abs(dy)) + self.STEP - 1) // self.STEP)
+        done_x = done_y = 0
+        for i in range(1, steps + 1):
+            sx, sy = dx * i // steps - done_x, dy * i // steps - done_y
+            self.desktop.move_pointer_by(sx, sy)
+            done_x, done_y = done_x + sx, done_y + sy
+
+    def settled(self, start, goal):
+        """After a move from `start`: the sight of the cursor on `goal`, or
+        once it has stood still SETTLE seconds elsewhere, or where it is when
+        NO_EFFECT has passed without a change."""
+        moved_at = time.monotonic()
+        last, since = start, moved_at
+        while True:
+            sight = self.look()
+            now = time.monotonic()
+            if sight.at == goal and sight.exact:
+                return sight
+            if sight.at != last:
+                last, since = sight.at, now
+            elif now - since >= (self.NO_EFFECT if last == start else self.SETTLE):
+                return sight
+            time.sleep(0.005)

@@ -80,12 +80,38 @@ function record_what_happens() {
     window.heard.push({ id: this.test_id, at: performance.now(), event: 'start',
                         duration: this.buffer ? this.buffer.duration : 0,
                         context: this.context.state });
-    return start.apply(this, args);
+    const started = start.apply(this, args);
+    news();
+    return started;
   };
   AudioBufferSourceNode.prototype.stop = function (...args) {
     window.heard.push({ id: this.test_id, at: performance.now(), event: 'stop' });
     return stop.apply(this, args);
   };
+  // The test waits on the page's own news: sound_started(n) resolves with
+  // the number of sounds started once it reaches n, or at once when the round
+  // has left play (the pointer lock is gone), or with -1 after five seconds.
+  const waiting = [];
+  const news = () => {
+    const started = window.heard.filter((h) => h.event === 'start').length;
+    for (const w of waiting.splice(0)) {
+      if (started >= w.count || !document.pointerLockElement) w.resolve(started);
+      else waiting.push(w);
+    }
+  };
+  window.sound_started = (count) => new Promise((resolve) => {
+    const w = { count, resolve };
+    waiting.push(w);
+    setTimeout(() => {
+      const at = waiting.indexOf(w);
+      if (at >= 0) {
+        waiting.splice(at, 1);
+        resolve(-1);
+      }
+    }, 5000);
+    news();
+  });
+  document.addEventListener('pointerlockchange', news);
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     if (this.canvas.id === 'client') window.presents.push(performance.now());
@@ -121,6 +147,14 @@ export class GamePage {
   async read(expression) {
     const answer = await this.devtools.send('Runtime.evaluate',
                                             { expression, returnByValue: true });
+    if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+    return answer.result.value;
+  }
+
+  // The value of a promise the page makes, once it settles.
+  async awaited(expression) {
+    const answer = await this.devtools.send('Runtime.evaluate',
+                                            { expression, returnByValue: true, awaitPromise: true });
     if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
     return answer.result.value;
   }

@@ -98,27 +98,26 @@ describe('a whole round', () => {
     await game.click_surface(...golden_aims[0]);
     await game.until('the pointer locked onto the page', 'document.pointerLockElement === document.body', 3000);
     const locked_at = await game.crosshair();
-    let started = 0;
-    for (let stroke = 1; ; ++stroke) {
-      // The next aim is taken up only once the stroke before it has sounded.
-      const sounded = await game.until(`stroke ${stroke}`, `(() => {
-        const n = window.heard.filter((h) => h.event === 'start').length;
-        return n >= ${stroke} || !document.pointerLockElement ? n + 1 : 0;
-      })()`, 5000, 50) - 1;
-      if (sounded < stroke) break;  // the round left play
-      started = stroke;
-      const [ax, ay] = golden_aims[Math.min(stroke, golden_aims.length - 1)];
-      const [px, py] = golden_aims[Math.min(stroke - 1, golden_aims.length - 1)];
+    // The player counts the strokes as the page sounds them and takes up
+    // each aim the moment the stroke before it has sounded.
+    strokes = 0;
+    for (;;) {
+      const sounded = await game.awaited(`window.sound_started(${strokes + 1})`);
+      assert.notEqual(sounded, -1, `stroke ${strokes + 1} within five seconds`);
+      if (sounded === strokes) break;  // the round left play
+      assert.equal(sounded, strokes + 1, `stroke ${sounded} sounded before aim ${strokes + 1} was taken up`);
+      strokes = sounded;
       const cross = await game.crosshair();
       if (cross === null) break;  // the felling stroke: the swing is over, the lock gone
+      const [ax, ay] = golden_aims[Math.min(strokes, golden_aims.length - 1)];
+      const [px, py] = golden_aims[Math.min(strokes - 1, golden_aims.length - 1)];
       const before_throw = await game.surface_point(px, py);
       throws.push(Math.hypot(cross.x - before_throw.x, cross.y - before_throw.y) / c.scale);
       const target = await game.surface_point(ax, ay);
       await game.move_mouse_by(target.x - cross.x, target.y - cross.y);
       const now = await game.crosshair();
-      assert.deepEqual(now, target, `the crosshair follows the mouse before stroke ${stroke + 1}`);
+      assert.deepEqual(now, target, `the crosshair follows the mouse before stroke ${strokes + 1}`);
     }
-    strokes = started;
     const busy_after = await game.tab.metrics();
     busy_in_round = (busy_after.TaskDuration - busy_before.TaskDuration) /
                     (busy_after.Timestamp - busy_before.Timestamp);
