@@ -99,6 +99,9 @@ void SDLCALL fill(void* user, Uint8* out, int length) {
   const auto size = static_cast<std::size_t>(length);
   const std::uint64_t r = s.request.load(std::memory_order_acquire);
   if (r != s.taken.load(std::memory_order_relaxed)) {
+    // Sounding before taken: whoever sees the request taken (the game before
+    // it rests the device, the worker before it closes it) sees it sounding.
+    s.sounding.store(true, std::memory_order_release);
     s.taken.store(r, std::memory_order_release);
     s.current = &s.sounds[r & 0xFF];
     s.position = 0;
