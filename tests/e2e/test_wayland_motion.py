@@ -7,30 +7,15 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Game, TimedOut, wait_for  # noqa: E402
-from wayland import (CompositorUnavailable, HeadlessMutter, NestedWeston, Player,  # noqa: E402
-                     find_kept_cursor)
+from desktop import TimedOut, wait_for  # noqa: E402
+from test_wayland import WaylandDesktop  # noqa: E402
+from wayland import HeadlessMutter, find_kept_cursor  # noqa: E402
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 # Off the trunk: every stroke misses, so no hit throws the cursor meanwhile.
 START = (60, 40)
 
 
-class KeptCursorMotion:
-    rig = NestedWeston
-    name = "weston"
-
-    def setUp(self):
-        try:
-            self.desktop = self.rig()
-        except CompositorUnavailable as e:
-            if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
-                raise
-            self.skipTest(f"{self.name} cannot start on this machine: {e}")
-        self.addCleanup(self.desktop.close)
-        self.game = Game(self.desktop, BINARY)
-        self.player = Player(self.desktop, self.game)
-
+class KeptCursorMotion(WaylandDesktop):
     def moved_to(self, before):
         """Where the crosshair settles once it has left `before`."""
         try:
