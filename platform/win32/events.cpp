@@ -119,11 +119,26 @@ bool WindowsPlatform::deliver(InputHandlers& handlers) {
 
 bool WindowsPlatform::drain(const std::uint32_t* deadline, InputHandlers& handlers) {
   bool any = deliver(handlers);
-  MSG msg;
-  // Never past the deadline: under a flood of input the step still comes on
-  // time, and what is left waits for the next pump.
-  while ((deadline == nullptr || clock_.until(*deadline) > 0) &&
-         PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  // A message counts by its own time, not by when it is read: everything
+  // that arrived before the deadline, however late this pump came round. Under
+  // a flood of input the step still comes on time, for what arrived later
+  // waits for the next pump. Message times come from GetTickCount, not from
+  // our tick: reading it now places that clock against ours.
+  arrival_.note(GetTickCount(), clock_.tick());
+  for (;;) {
+    MSG msg;
+    if (held_) {
+      msg = *held_;
+      held_.reset();
+    } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      break;
+    }
+    const std::uint32_t arrived = arrival_.note(msg.time, clock_.tick());
+    // Both wrap at 2^32 ms: compared by their difference.
+    if (deadline != nullptr && static_cast<std::int32_t>(arrived - *deadline) >= 0) {
+      held_ = msg;
+      break;
+    }
     DispatchMessageW(&msg);
     if (deliver(handlers)) any = true;
   }
