@@ -53,7 +53,8 @@ class WindowsPlatform final : public Platform {
   bool cursor_over_surface();
 
   // Dispatches the messages already queued that arrived before `deadline`
-  // (all of them with no deadline); true if a game event came.
+  // (all of them with no deadline), reading on past the deadline for a
+  // couple of milliseconds at most; true if a game event came.
   bool drain(const std::uint32_t* deadline, InputHandlers& handlers);
   bool deliver(InputHandlers& handlers);
 

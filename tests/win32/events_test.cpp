@@ -37,6 +37,8 @@ TEST(WindowsEvents, AMessageCountsByWhenItArrivedNotWhenItIsRead) {
 
   for (const bool arrives_before : {true, false}) {
     SCOPED_TRACE(arrives_before ? "arrived before the deadline" : "arrived after it");
+    // The close request alone in the queue: what window creation posted goes.
+    for (MSG msg; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&msg);
     CloseCounter handlers;
     std::uint32_t deadline = 0;
     if (arrives_before) {
