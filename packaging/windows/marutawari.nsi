@@ -1,7 +1,11 @@
-; The Windows installer: the game under Program Files, a Start-menu
-; shortcut and an uninstaller. /S installs (and uninstall.exe /S removes)
+; The Windows installer: the game in one folder (under Program Files unless
+; /D= names another), a Start-menu shortcut and an uninstaller. There is only
+; ever one install: a second setup offers the first one's folder and removes
+; the first before it installs. /S installs (and uninstall.exe /S removes)
 ; without a question. Built by scripts/build-windows:
-;   makensis -DVERSION=x.y.z -DSTAGE=DIR -DICON=FILE.ico -DOUTFILE=FILE marutawari.nsi
+;   makensis -DVERSION=x.y.z -DSTAGE=DIR -DFILES=FILE.nsh -DICON=FILE.ico -DOUTFILE=FILE marutawari.nsi
+; FILES names the staged files (for_each_game_file); the installer installs
+; and the uninstaller removes exactly those, by name.
 Unicode true
 ; A 64-bit installer: the default 32-bit stub would put the game in the
 ; 32-bit Program Files and registry view.
@@ -9,10 +13,14 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\marutawari"
+!define SHORTCUT "$SMPROGRAMS\marutawari.lnk"
+!include "${FILES}"
 
 Name "marutawari ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\marutawari"
+; A second setup goes where the first one is.
+InstallDirRegKey HKLM "${KEY}" "InstallLocation"
 RequestExecutionLevel admin
 Icon "${ICON}"
 UninstallIcon "${ICON}"
@@ -22,15 +30,60 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+!macro install_file NAME
+  File "${STAGE}\${NAME}"
+!macroend
+
+!macro remove_file NAME
+  Delete "$R0\${NAME}"
+!macroend
+
+; Removes the install in the folder $R0. The game goes first: while it runs
+; its executable cannot be deleted, and then nothing else may go either, or
+; the game would be left behind with nothing that could remove it. Aborts,
+; with nothing changed, when the player does not close it (silently: at once).
+!macro define_remove_install un
+  Function ${un}remove_install
+    retry:
+    ClearErrors
+    IfFileExists "$R0\marutawari.exe" 0 game_gone
+    Delete "$R0\marutawari.exe"
+    IfErrors 0 game_gone
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "marutawari is running from $R0.$\r$\nClose the game, then choose Retry." \
+      /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Abort "marutawari is running: nothing was changed."
+    game_gone:
+    !insertmacro for_each_game_file remove_file
+    ; Earlier builds read the font from beside the game.
+    Delete "$R0\ipag.ttf"
+    Delete "$R0\uninstall.exe"
+    ; Only when empty: the folder may hold the player's own files.
+    RMDir "$R0"
+    ; The shortcut and the key belong to the install they point at.
+    ReadRegStr $R1 HKLM "${KEY}" "InstallLocation"
+    StrCmp $R1 $R0 0 done
+    Delete "${SHORTCUT}"
+    DeleteRegKey HKLM "${KEY}"
+    done:
+  FunctionEnd
+!macroend
+!insertmacro define_remove_install ""
+!insertmacro define_remove_install "un."
+
 Section
   SetShellVarContext all
+  ; One install: the one there is goes first, wherever it is.
+  ReadRegStr $R0 HKLM "${KEY}" "InstallLocation"
+  StrCmp $R0 "" install
+  IfFileExists "$R0\uninstall.exe" 0 install
+  Call remove_install
+  install:
   SetOutPath "$INSTDIR"
-  File "${STAGE}/marutawari.exe"
-  File "${STAGE}/tobaru-hit.wav"
-  File "${STAGE}/tobaru-suka.wav"
-  File "${STAGE}/*.txt"
+  !insertmacro for_each_game_file install_file
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  CreateShortcut "$SMPROGRAMS\marutawari.lnk" "$INSTDIR\marutawari.exe"
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\marutawari.exe"
   WriteRegStr HKLM "${KEY}" "DisplayName" "marutawari"
   WriteRegStr HKLM "${KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${KEY}" "Publisher" "marutawari developers"
@@ -44,14 +97,6 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext all
-  Delete "$SMPROGRAMS\marutawari.lnk"
-  Delete "$INSTDIR\marutawari.exe"
-  Delete "$INSTDIR\tobaru-hit.wav"
-  Delete "$INSTDIR\tobaru-suka.wav"
-  ; Earlier builds read the font from beside the game.
-  Delete "$INSTDIR\ipag.ttf"
-  Delete "$INSTDIR\*.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${KEY}"
+  StrCpy $R0 "$INSTDIR"
+  Call un.remove_install
 SectionEnd

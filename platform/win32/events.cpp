@@ -9,6 +9,9 @@
 
 namespace {
 constexpr UINT put_back_message = WM_APP + 1;
+// How long a pump goes on reading messages that arrived before its deadline
+// once the deadline has passed.
+constexpr std::int64_t late_reading_us = 2'000;
 }  // namespace
 
 LRESULT CALLBACK WindowsPlatform::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -119,11 +122,35 @@ bool WindowsPlatform::deliver(InputHandlers& handlers) {
 
 bool WindowsPlatform::drain(const std::uint32_t* deadline, InputHandlers& handlers) {
   bool any = deliver(handlers);
-  MSG msg;
-  // Never past the deadline: under a flood of input the step still comes on
-  // time, and what is left waits for the next pump.
-  while ((deadline == nullptr || clock_.until(*deadline) > 0) &&
-         PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  // A message counts by its own time, not by when it is read: everything
+  // that arrived before the deadline, however late this pump came round, and
+  // what arrived later waits for the next pump. Message times come from
+  // GetTickCount, not from our tick: reading it now places that clock
+  // against ours.
+  arrival_.note(GetTickCount(), clock_.tick());
+  const std::int64_t started_us = clock_.now_us();
+  for (;;) {
+    // Under a flood wine turns X input into messages more slowly than it
+    // comes, so what arrived before the deadline may take seconds to read:
+    // past the deadline a pump reads for a short while only, and the step
+    // still comes on time.
+    if (deadline != nullptr && clock_.until(*deadline) <= -late_reading_us &&
+        clock_.now_us() - started_us >= late_reading_us) {
+      break;
+    }
+    MSG msg;
+    if (held_) {
+      msg = *held_;
+      held_.reset();
+    } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      break;
+    }
+    const std::uint32_t arrived = arrival_.note(msg.time, clock_.tick());
+    // Both wrap at 2^32 ms: compared by their difference.
+    if (deadline != nullptr && static_cast<std::int32_t>(arrived - *deadline) >= 0) {
+      held_ = msg;
+      break;
+    }
     DispatchMessageW(&msg);
     if (deliver(handlers)) any = true;
   }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chance.h"
 #include "clock.h"
+#include "event_arrival.h"
 #include "platform.h"
 #include "present.h"
 
@@ -50,8 +52,9 @@ class WindowsPlatform final : public Platform {
   void put_back();
   bool cursor_over_surface();
 
-  // Dispatches the messages already queued while the tick is before
-  // `deadline` (all of them with no deadline); true if a game event came.
+  // Dispatches the messages already queued that arrived before `deadline`
+  // (all of them with no deadline), reading on past the deadline for a
+  // couple of milliseconds at most; true if a game event came.
   bool drain(const std::uint32_t* deadline, InputHandlers& handlers);
   bool deliver(InputHandlers& handlers);
 
@@ -67,5 +70,7 @@ class WindowsPlatform final : public Platform {
   PointXY placed_{};  // where the client area was put; it stays there
   bool warps_fail_ = false;
   std::deque<Event> events_;
+  EventArrival arrival_;     // message times on our tick
+  std::optional<MSG> held_;  // read, but it arrived at the deadline or later
   Chance chance_;
 };

@@ -17,6 +17,9 @@ from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YEL
 # The game's folder: the unzipped download, or the build directory.
 GAME_DIR = os.environ.get("MARUTAWARI_WINDOWS_GAME_DIR", "build/windows")
 EXE = os.path.join(GAME_DIR, "marutawari.exe")
+# What the zip holds, and the installer installs.
+GAME_FILES = ["IPA_Font_License.txt", "LICENSE.txt", "README.txt", "marutawari.exe",
+              "tobaru-hit.wav", "tobaru-suka.wav"]
 LINUX_BINARY = os.environ.get("MARUTAWARI_LINUX_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)
 CAPTION = "ざくろの丸太割"
@@ -258,40 +261,143 @@ class Ending(WindowsTest):
         game.ends_at_once(self)
 
 
-class Installer(WindowsTest):
-    def test_silent_install_start_and_uninstall(self):
-        setup = os.environ["MARUTAWARI_WINDOWS_SETUP"]
-        prefix = os.environ["WINEPREFIX"]
-        folder = os.path.join(prefix, "drive_c", "Program Files", "marutawari")
-        shortcut = os.path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows",
-                                "Start Menu", "Programs", "marutawari.lnk")
-        self.assertFalse(os.path.exists(folder), "the game is already installed in this prefix; "
-                         "scripts/test-windows makes a fresh one")
-        done = self.desktop.run(["wine", setup, "/S"], env=WINE_ENV, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
-        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav", "uninstall.exe"):
-            self.assertTrue(os.path.isfile(os.path.join(folder, name)), name)
-        self.assertTrue(os.path.isfile(shortcut), "the Start-menu shortcut")
-        self.assertEqual(self.uninstall_entry(), 0, "listed among the installed programs")
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\marutawari"
 
-        game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
+
+def uninstaller_copies():
+    """The uninstallers still at work in this prefix. uninstall.exe hands the
+    work to a copy of itself in the temporary folder and returns at once."""
+    prefix = os.environ["WINEPREFIX"].encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                args = f.read()
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+        except OSError:
+            continue
+        if b"~nsu" in args and b"WINEPREFIX=" + prefix in env:
+            found.append(pid)
+    return found
+
+
+class Installer(WindowsTest):
+    """setup.exe and uninstall.exe, silent (/S), in the prefix that
+    scripts/test-windows made; each test leaves nothing installed."""
+
+    def setUp(self):
+        super().setUp()
+        self.setup = os.environ["MARUTAWARI_WINDOWS_SETUP"]
+        drive = os.path.join(os.environ["WINEPREFIX"], "drive_c")
+        self.program_files = os.path.join(drive, "Program Files", "marutawari")
+        # /D= must come last and unquoted, so this folder's name has no space.
+        self.games = os.path.join(drive, "Games", "marutawari")
+        self.shortcut = os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu",
+                                     "Programs", "marutawari.lnk")
+        self.assertIsNone(self.install_location(), "the game is already installed in this "
+                          "prefix; scripts/test-windows makes a fresh one")
+        self.addCleanup(shutil.rmtree, os.path.dirname(self.games), ignore_errors=True)
+        self.addCleanup(self.remove_what_is_left)
+
+    def remove_what_is_left(self):
+        """After a failed test: the next one starts with nothing installed."""
+        stop_wine()
+        left = self.install_location()
+        if left:
+            drive = os.path.join(os.environ["WINEPREFIX"], "drive_c")
+            self.uninstall(os.path.join(drive, *left[3:].split("\\")))
+
+    def run_setup(self, *args):
+        return self.desktop.run(["wine", self.setup, "/S", *args], env=WINE_ENV,
+                                check=False).returncode
+
+    def uninstall(self, folder):
+        """Runs uninstall.exe /S as a player's tools do and waits for it to end."""
+        self.desktop.run(["wine", os.path.join(folder, "uninstall.exe"), "/S"], env=WINE_ENV,
+                         check=False)
+        wait_for("the uninstaller to finish", lambda: not uninstaller_copies(), timeout=30)
+
+    def install_location(self):
+        """InstallLocation of the game's entry in Windows' list of installed
+        programs; None when it is not listed."""
+        done = self.desktop.run(["wine", "reg", "query", UNINSTALL_KEY, "/v", "InstallLocation"],
+                                env=WINE_ENV, check=False)
+        found = re.search(r"InstallLocation\s+REG_SZ\s+(.*?)\s*$", done.stdout.decode(errors="replace"),
+                          re.M)
+        return found.group(1) if done.returncode == 0 and found else None
+
+    def shortcut_target(self):
+        with open(self.shortcut, "rb") as f:
+            return re.search(rb"[A-Z]:\\[^\0]*marutawari\.exe", f.read()).group().decode()
+
+    def assert_installed(self, folder, windows_folder):
+        self.assertEqual(sorted(os.listdir(folder)), sorted(GAME_FILES + ["uninstall.exe"]))
+        self.assertEqual(self.install_location(), windows_folder)
+        self.assertEqual(self.shortcut_target(), windows_folder + "\\marutawari.exe")
+
+    def assert_nothing_installed(self):
+        self.assertIsNone(self.install_location(), "still listed among the installed programs")
+        self.assertFalse(os.path.exists(self.shortcut), "the Start-menu shortcut is left")
+
+    def test_silent_install_start_and_uninstall(self):
+        self.assertEqual(self.run_setup(), 0)
+        self.assert_installed(self.program_files, r"C:\Program Files\marutawari")
+        game = WineGame(self.desktop, exe=os.path.join(self.program_files, "marutawari.exe"))
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
 
-        # The uninstaller copies itself away and returns at once; the folder
-        # goes a moment later.
-        self.desktop.run(["wine", os.path.join(folder, "uninstall.exe"), "/S"], env=WINE_ENV,
-                         check=False)
-        wait_for("the game's folder to go", lambda: not os.path.exists(folder), timeout=30)
-        self.assertFalse(os.path.exists(shortcut), "the shortcut is gone")
-        self.assertNotEqual(self.uninstall_entry(), 0, "no longer listed")
+        self.uninstall(self.program_files)
+        self.assertFalse(os.path.exists(self.program_files), "the game's folder is left")
+        self.assert_nothing_installed()
 
-    def uninstall_entry(self):
-        """The exit status of looking up the game's entry in Windows' list of
-        installed programs: 0 when it is there."""
-        key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\marutawari"
-        return self.desktop.run(["wine", "reg", "query", key, "/v", "UninstallString"],
-                                env=WINE_ENV, check=False).returncode
+    def test_uninstalling_keeps_the_players_own_files_and_their_folder(self):
+        os.makedirs(self.games)
+        notes = os.path.join(self.games, "notes.txt")
+        with open(notes, "w") as f:
+            f.write("best 950\n")
+        self.assertEqual(self.run_setup(r"/D=C:\Games\marutawari"), 0)
+        self.assertEqual(sorted(os.listdir(self.games)),
+                         sorted(GAME_FILES + ["uninstall.exe", "notes.txt"]))
+        self.uninstall(self.games)
+        self.assertEqual(os.listdir(self.games), ["notes.txt"], "only the player's file is left")
+        with open(notes) as f:
+            self.assertEqual(f.read(), "best 950\n")
+        self.assert_nothing_installed()
+
+    def test_while_the_game_runs_neither_uninstall_nor_setup_changes_anything(self):
+        self.assertEqual(self.run_setup(r"/D=C:\Games\marutawari"), 0)
+        game = WineGame(self.desktop, exe=os.path.join(self.games, "marutawari.exe"))
+        self.uninstall(self.games)
+        self.assert_installed(self.games, r"C:\Games\marutawari")
+        # Run where it is, the uninstaller's own exit status says it failed.
+        status = self.desktop.run(["wine", os.path.join(self.games, "uninstall.exe"), "/S",
+                                   r"_?=C:\Games\marutawari"], env=WINE_ENV,
+                                  check=False).returncode
+        self.assertEqual(status, 2, "the uninstaller's exit status")
+        self.assertEqual(self.run_setup(), 2, "setup's exit status")
+        self.assert_installed(self.games, r"C:\Games\marutawari")
+        self.assertIsNone(game.process.poll(), "the game plays on")
+
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+        self.uninstall(self.games)
+        self.assertFalse(os.path.exists(self.games), "the game's folder is left")
+        self.assert_nothing_installed()
+
+    def test_a_second_setup_replaces_the_first_and_then_stays_in_its_folder(self):
+        self.assertEqual(self.run_setup(), 0)
+        self.assertEqual(self.run_setup(r"/D=C:\Games\marutawari"), 0)
+        self.assertFalse(os.path.exists(self.program_files), "the first install is left")
+        self.assert_installed(self.games, r"C:\Games\marutawari")
+        # Without /D= the next setup goes where the game is.
+        self.assertEqual(self.run_setup(), 0)
+        self.assertFalse(os.path.exists(self.program_files), "a second install was made")
+        self.assert_installed(self.games, r"C:\Games\marutawari")
+
+        self.uninstall(self.games)
+        self.assertFalse(os.path.exists(self.games), "the game's folder is left")
+        self.assert_nothing_installed()
 
 
 if __name__ == "__main__":
