@@ -288,8 +288,9 @@ void run_worker(const std::shared_ptr<Shared>& shared) {
           s.busy = true;
           lock.unlock();  // standard error may be a pipe nobody reads
           std::fprintf(stderr,
-                       "marutawari: the sound device did not open within 3 s; the round plays "
-                       "in silence\n");
+                       "marutawari: the sound device did not open within %lld s; the round "
+                       "plays in silence\n",
+                       static_cast<long long>(open_limit.count()));
           lock.lock();
           s.busy = false;
         }
