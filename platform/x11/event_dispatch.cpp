@@ -8,6 +8,7 @@
 #include "sound_player.h"
 #include "window_face.h"
 #include "x11_platform.h"
+#include "x_server.h"
 
 namespace {
 
@@ -43,18 +44,6 @@ bool stamp_of(const XEvent& x, Time& stamp) {
     case PropertyNotify: stamp = x.xproperty.time; return true;
     default: return false;
   }
-}
-
-struct Connection {
-  Display* display = nullptr;
-  int fd = -1;
-};
-
-Connection connection_of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-  return {info.info.x11.display, ConnectionNumber(info.info.x11.display)};
 }
 
 }  // namespace
@@ -104,7 +93,7 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
 // Sleeps on the X connection until something can be read or the deadline
 // comes, to the nanosecond; nothing spins.
 void X11Platform::wait_for_the_server(const std::uint32_t* deadline) {
-  const Connection c = connection_of(window_.window());
+  Display* display = window_.x_server().display;
   timespec left{};
   if (deadline) {
     const std::int64_t now = monotonic_ns();
@@ -116,18 +105,12 @@ void X11Platform::wait_for_the_server(const std::uint32_t* deadline) {
     left = {static_cast<time_t>(left_ns / 1'000'000'000),
             static_cast<long>(left_ns % 1'000'000'000)};
   }
-  if (c.display == nullptr) {
-    SDL_WaitEventTimeout(
-        nullptr,
-        deadline ? static_cast<int>(left.tv_sec * 1000 + left.tv_nsec / 1'000'000) + 1 : -1);
-    return;
-  }
   // A round trip made while handling events may have read more into Xlib's
   // own queue; the socket would not show them. What the handlers asked of the
   // server goes out before sleeping.
-  XFlush(c.display);
-  if (XEventsQueued(c.display, QueuedAlready) > 0) return;
-  pollfd readable{c.fd, POLLIN, 0};
+  XFlush(display);
+  if (XEventsQueued(display, QueuedAlready) > 0) return;
+  pollfd readable{ConnectionNumber(display), POLLIN, 0};
   ppoll(&readable, 1, deadline ? &left : nullptr, nullptr);
 }
 

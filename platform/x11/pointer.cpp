@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "pointer_server.h"
+#include "pointer_probe.h"
 #include "window_face.h"
 #include "window_placement.h"
-#include "x11_display.h"
+#include "x_server.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void Pointer::start() {
 }
 
 void Pointer::detect_xwayland() {
-  const x11::XwaylandInput input = x11::xwayland(window_.window());
+  const x11::XwaylandInput input = x11::xwayland(window_.x_server());
   xwayland_ = input.found;
   relative_device_ = input.relative_pointer;
   xinput_opcode_ = input.xinput_opcode;
@@ -50,9 +50,10 @@ void Pointer::detect_xwayland() {
 
 PointXY Pointer::real_screen_position() {
   // SDL's global mouse state is a cache that pointer moves injected by other
-  // programs do not refresh; the X server's answer is always current.
+  // programs do not refresh; the X server's answer is always current. SDL's
+  // is all there is while the pointer is on another screen of the server.
   PointXY screen{};
-  if (auto p = x11::pointer(window_.window())) {
+  if (auto p = x11::pointer(window_.x_server())) {
     screen = *p;
   } else {
     SDL_GetGlobalMouseState(&screen.x, &screen.y);
@@ -155,7 +156,7 @@ void Pointer::follow_swing(std::uint32_t now) {
 void Pointer::enter_relative_mode(std::uint32_t now) {
   // From before the pointer is read, so no motion falls between.
   if (relative_device_ != 0)
-    relative_motion_.follow(window_.window(), relative_device_, xinput_opcode_);
+    relative_motion_.follow(window_.x_server(), relative_device_, xinput_opcode_);
   if (!kept_placed_) {
     // A round starts where the player's pointer is.
     kept_.set_desktop(desktop_displays());
@@ -169,7 +170,7 @@ void Pointer::enter_relative_mode(std::uint32_t now) {
     relative_motion_.stop();
     return;
   }
-  if (x11::pointer_held_elsewhere(window_.window())) {
+  if (x11::pointer_held_elsewhere(window_.x_server())) {
     relative_motion_.stop();
     next_grab_try_ = now + grab_retry_ms;
     return;

@@ -37,7 +37,7 @@ bool Presenter::open(std::string& error) {
     error = std::string("cannot show the game: ") + SDL_GetError();
     return false;
   }
-  pixels_ = WindowPixels::open(window_.window(), window_.scale(), error);
+  pixels_ = WindowPixels::open(window_.window(), window_.x_server(), window_.scale(), error);
   return pixels_ != nullptr;
 }
 

@@ -8,11 +8,13 @@
 #include <ctime>
 
 #include "backend.h"
+#include "desktop_dpi.h"
+#include "server_window.h"
 #include "window_caption.h"
 #include "window_face.h"
 #include "window_icon.h"
 #include "window_names.h"
-#include "x11_display.h"
+#include "x_server.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ bool pump_briefly(int limit_ms, int interval_ms, const EventSink& during, Done&&
 
 }  // namespace
 
+WindowPlacement::WindowPlacement() = default;
+
 WindowPlacement::~WindowPlacement() {
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -58,15 +62,22 @@ bool WindowPlacement::open(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // Always there with SDL's x11 driver, the only one the game runs on.
+  const std::optional<XServer> x = XServer::of(window_);
+  if (!x) {
+    error = std::string("cannot open a window: it has no X11 handles (") + SDL_GetError() + ")";
+    return false;
+  }
+  x_server_ = std::make_unique<XServer>(*x);
   // Asked first: the manager answers while the rest is set up.
-  x11::request_fixed_dialog_frame(window_);
-  frame_asked_ = x11::request_frame_extents(window_);
+  x11::request_fixed_dialog_frame(*x_server_);
+  frame_asked_ = x11::request_frame_extents(*x_server_);
   SDL_Rect bounds{};
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0 &&
       SDL_GetDisplayBounds(0, &bounds) != 0) {
     bounds = {};
   }
-  scale_ = choose_scale(x11::desktop_dpi(window_), window_face::width, window_face::height,
+  scale_ = choose_scale(x11::desktop_dpi(*x_server_), window_face::width, window_face::height,
                         bounds.w, bounds.h);
   // The window was made centred, at scale 1 and fixed in size; each change
   // costs round trips to the server.
@@ -78,8 +89,8 @@ bool WindowPlacement::open(std::string& error) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
-  set_window_icon(window_);
-  name_window(window_, window_caption);
+  set_window_icon(*x_server_);
+  name_window(*x_server_, window_caption);
   return true;
 }
 
@@ -88,13 +99,13 @@ void WindowPlacement::map() {
   SDL_Rect bounds{};
   SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
   placed_ = {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
-  managed_ = x11::window_manager_running(window_);
+  managed_ = x11::window_manager_running(*x_server_);
   // Placed before it is mapped, the window shows where it stays.
-  if (managed_ && frame_asked_) frame_ = x11::place_before_map(window_, placed_);
+  if (managed_ && frame_asked_) frame_ = x11::place_before_map(*x_server_, placed_);
   // SDL's own show waits for the map with no limit, and a stopped or hung
   // window manager never maps the window: map it here, wait a bounded time
   // in show(), and let SDL only take note of it afterwards.
-  x11::map_raised(window_);
+  x11::map_raised(*x_server_);
 }
 
 void WindowPlacement::show(const EventSink& during) {
@@ -105,15 +116,15 @@ void WindowPlacement::show(const EventSink& during) {
   // started) is made again every second; a mapped window ignores it.
   std::int64_t ask_again = monotonic_ms() + 1000;
   const auto shown = [&] {
-    if (x11::viewable(window_)) return true;
+    if (x11::viewable(*x_server_)) return true;
     if (monotonic_ms() >= ask_again) {
-      x11::map_raised(window_);
+      x11::map_raised(*x_server_);
       ask_again += 1000;
     }
     return false;
   };
   // A manager maps a window within a few milliseconds: look often first.
-  if (!x11::wait_viewable(window_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
+  if (!x11::wait_viewable(*x_server_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
     report_start_failure("the window manager did not show the window within " +
                          std::to_string(map_limit_ms / 1000) +
                          " seconds; it may be stopped or hung");
@@ -142,12 +153,7 @@ void WindowPlacement::put_back() {
   if (client_position() != placed_) SDL_SetWindowPosition(window_, placed_.x, placed_.y);
 }
 
-PointXY WindowPlacement::client_position() {
-  if (auto p = x11::client_origin(window_)) return *p;
-  PointXY p;
-  SDL_GetWindowPosition(window_, &p.x, &p.y);
-  return p;
-}
+PointXY WindowPlacement::client_position() { return x11::client_origin(*x_server_); }
 
 WindowMetrics WindowPlacement::metrics() {
   // The client's corner stays where it is on the screen and everything inside

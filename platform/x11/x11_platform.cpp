@@ -48,12 +48,15 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
             "); run it inside a graphical session, with DISPLAY set";
     return nullptr;
   }
-  // SDL_VIDEODRIVER in the environment wins over the hint; a driver that
-  // shows no window would leave a game nobody can see or end.
+  // SDL_VIDEODRIVER in the environment wins over the hint. A driver that
+  // shows no window would leave a game nobody can see or end; any other has
+  // no X server to ask where the pointer and the window are.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "dummy" || driver == "evdev" || driver == "offscreen") {
+  if (driver != "x11") {
+    const bool windowless = driver == "dummy" || driver == "evdev" || driver == "offscreen";
     error = "cannot open a window: SDL_VIDEODRIVER=" + driver +
-            " shows no window; unset SDL_VIDEODRIVER to play";
+            (windowless ? " shows no window" : " is not the X11 driver the game runs on") +
+            "; unset SDL_VIDEODRIVER to play";
     SDL_Quit();
     return nullptr;
   }
