@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "game_window.h"
 #include "pointer_probe.h"
 #include "window_face.h"
-#include "window_placement.h"
 #include "x_server.h"
 
 namespace {
@@ -28,7 +28,7 @@ constexpr std::uint32_t grab_retry_ms = 100;
 
 }  // namespace
 
-Pointer::Pointer(WindowPlacement& window) : window_(window) {}
+Pointer::Pointer(GameWindow& window) : window_(window) {}
 
 Pointer::~Pointer() {
   if (crosshair_) SDL_FreeCursor(crosshair_);
@@ -136,10 +136,10 @@ void Pointer::swing(bool swinging, std::uint32_t now) {
   // a swing begins.
   if (swinging && !swinging_ && !xwayland_) detect_xwayland();
   swinging_ = swinging;
-  follow_swing(now);
+  retry_grab(now);
 }
 
-void Pointer::follow_swing(std::uint32_t now) {
+void Pointer::retry_grab(std::uint32_t now) {
   const bool wanted = keep_cursor_ && swinging_;
   if (wanted && !relative_) {
     enter_relative_mode(now);
@@ -203,7 +203,7 @@ void Pointer::leave_relative_mode() {
   update_shape();
 }
 
-void Pointer::release() {
+void Pointer::give_back() {
   if (relative_) leave_relative_mode();
 }
 

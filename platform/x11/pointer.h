@@ -8,7 +8,7 @@
 #include "point_xy.h"
 #include "relative_motion.h"
 
-class WindowPlacement;
+class GameWindow;
 struct SDL_Cursor;
 struct SDL_MouseMotionEvent;
 union SDL_Event;
@@ -22,7 +22,7 @@ union SDL_Event;
 // its motion and is drawn over the window, and releases count where it is.
 class Pointer {
  public:
-  explicit Pointer(WindowPlacement& window);
+  explicit Pointer(GameWindow& window);
   ~Pointer();
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
@@ -47,9 +47,9 @@ class Pointer {
   // holds exactly while it swings.
   void swing(bool swinging, std::uint32_t now);
   // At every wait of the swing: a grab another client held may be free now.
-  void follow_swing(std::uint32_t now);
-  // Before the process ends: the real pointer back where the kept one is.
-  void release();
+  void retry_grab(std::uint32_t now);
+  // Before the process ends: the player's pointer back, where the kept one is.
+  void give_back();
 
   CursorOverlay& overlay() { return overlay_; }
 
@@ -60,7 +60,7 @@ class Pointer {
   void show_mark();
   PointXY real_screen_position();
 
-  WindowPlacement& window_;
+  GameWindow& window_;
   SDL_Cursor* crosshair_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
 

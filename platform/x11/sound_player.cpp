@@ -38,7 +38,7 @@ struct Sound {
 struct SoundState {
   std::mutex mutex;  // guards what follows up to the atomics
   std::condition_variable changed;
-  bool wanted = false;  // between prepare and release
+  bool wanted = false;  // between prepare and close_when_played_out
   bool stop = false;
   bool busy = false;            // the worker is reading a file or in an audio call
   bool opening = false;         // an opener thread is inside SDL
@@ -351,7 +351,7 @@ void SoundPlayer::prepare(const std::vector<std::string>& files) {
   }
 }
 
-void SoundPlayer::release() {
+void SoundPlayer::close_when_played_out() {
   wake_device();  // the last sound plays out, then the device closes
   {
     const std::lock_guard lock(shared_->mutex);
@@ -377,7 +377,7 @@ void SoundPlayer::rest_when_silent() {
   if (resting_ != 0) return;
   Shared& s = *shared_;
   // Held while locking: the worker closes the device only under this lock,
-  // and only once release() has woken it.
+  // and only once close_when_played_out() has woken it.
   const std::lock_guard lock(s.mutex);
   const SDL_AudioDeviceID id = s.device.load(std::memory_order_acquire);
   if (id == 0 || !s.wanted || !s.may_rest) return;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "backend.h"
 #include "sound_player.h"
 
 namespace {
@@ -71,6 +72,10 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   return platform;
 }
 
+std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
+  return X11Platform::create(surface, error);
+}
+
 X11Platform::X11Platform(const Surface& surface) : presenter_(surface, window_) {
   presenter_.set_overlay(&pointer_.overlay());
 }
@@ -109,7 +114,7 @@ void X11Platform::swing_begins(const std::vector<std::string>& sound_files) {
 }
 
 void X11Platform::swing_ends() {
-  if (sound_) sound_->release();
+  if (sound_) sound_->close_when_played_out();
   pointer_.swing(false, tick());
 }
 
@@ -139,7 +144,7 @@ void X11Platform::end() {
   // Closing the audio device flushes one that writes to a file. SDL is shut
   // down only when no audio call is stuck in a sound server; nothing of the
   // game runs any more either way.
-  pointer_.release();
+  pointer_.give_back();
   if (!sound_ || sound_->close_for_exit()) SDL_Quit();
   std::_Exit(0);
 }

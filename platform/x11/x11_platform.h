@@ -7,10 +7,10 @@
 
 #include "chance.h"
 #include "event_arrival.h"
+#include "game_window.h"
 #include "platform.h"
 #include "pointer.h"
 #include "presenter.h"
-#include "window_placement.h"
 
 class Surface;
 class SoundPlayer;
@@ -50,7 +50,7 @@ class X11Platform final : public Platform {
   // Once, before the first events are handled: after the first frame.
   void start_pointer();
 
-  WindowPlacement window_;
+  GameWindow window_;
   Pointer pointer_{window_};
   Presenter presenter_;
   std::unique_ptr<SoundPlayer> sound_;

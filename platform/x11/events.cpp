@@ -50,7 +50,7 @@ bool stamp_of(const XEvent& x, Time& stamp) {
 
 void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   start_pointer();
-  pointer_.follow_swing(tick());
+  pointer_.retry_grab(tick());
   presenter_.present(false);
   if (sound_) sound_->rest_when_silent();
   deliver(&deadline, handlers);

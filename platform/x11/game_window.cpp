@@ -1,4 +1,4 @@
-#include "window_placement.h"
+#include "game_window.h"
 
 #include <SDL.h>
 
@@ -49,13 +49,13 @@ bool pump_briefly(int limit_ms, int interval_ms, const EventSink& during, Done&&
 
 }  // namespace
 
-WindowPlacement::WindowPlacement() = default;
+GameWindow::GameWindow() = default;
 
-WindowPlacement::~WindowPlacement() {
+GameWindow::~GameWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool WindowPlacement::open(std::string& error) {
+bool GameWindow::open(std::string& error) {
   window_ = SDL_CreateWindow(window_caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              window_face::width, window_face::height, SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
@@ -94,7 +94,7 @@ bool WindowPlacement::open(std::string& error) {
   return true;
 }
 
-void WindowPlacement::map() {
+void GameWindow::map() {
   const int w = window_face::width * scale_, h = window_face::height * scale_;
   SDL_Rect bounds{};
   SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
@@ -108,7 +108,7 @@ void WindowPlacement::map() {
   x11::map_raised(*x_server_);
 }
 
-void WindowPlacement::show(const EventSink& during) {
+void GameWindow::show(const EventSink& during) {
   // Mapped only now, with the title drawn: the manager frames the window
   // faster while the game is idle, waiting for it.
   map();
@@ -148,14 +148,14 @@ void WindowPlacement::show(const EventSink& during) {
   pump_briefly(300, 2, during, [&] { return client_position() == placed_; });
 }
 
-void WindowPlacement::put_back() {
+void GameWindow::put_back() {
   // The window cannot be moved: the origin the game computed stays right.
   if (client_position() != placed_) SDL_SetWindowPosition(window_, placed_.x, placed_.y);
 }
 
-PointXY WindowPlacement::client_position() { return x11::client_origin(*x_server_); }
+PointXY GameWindow::client_position() { return x11::client_origin(*x_server_); }
 
-WindowMetrics WindowPlacement::metrics() {
+WindowMetrics GameWindow::metrics() {
   // The client's corner stays where it is on the screen and everything inside
   // it counts game pixels. The bottom edge is reported as thick as a side,
   // which the origin rule assumes.

@@ -16,12 +16,12 @@ union SDL_Event;
 
 // The game's one window: fixed size at a whole-number scale, centred on its
 // display once shown, and put back wherever anything moves it.
-class WindowPlacement {
+class GameWindow {
  public:
-  WindowPlacement();
-  ~WindowPlacement();
-  WindowPlacement(const WindowPlacement&) = delete;
-  WindowPlacement& operator=(const WindowPlacement&) = delete;
+  GameWindow();
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
 
   // Creates the window, hidden, with its caption, icon and fixed frame.
   bool open(std::string& error);
