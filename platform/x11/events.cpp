@@ -49,7 +49,6 @@ bool stamp_of(const XEvent& x, Time& stamp) {
 }  // namespace
 
 void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
-  start_pointer();
   pointer_.retry_grab(tick());
   presenter_.present(false);
   if (sound_) sound_->rest_when_silent();
@@ -57,7 +56,6 @@ void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
 }
 
 void X11Platform::pump(InputHandlers& handlers) {
-  start_pointer();
   presenter_.present(false);
   deliver(nullptr, handlers);
 }

@@ -95,13 +95,8 @@ std::uint32_t X11Platform::tick() {
 void X11Platform::show_window() {
   window_.show([this](const SDL_Event& e) { during_placement(e); });
   presenter_.present(true);  // the first frame: the title
-}
-
-void X11Platform::start_pointer() {
-  if (pointer_started_) return;
-  pointer_started_ = true;
+  // After it: the pointer's first questions cost round trips.
   pointer_.start();
-  pointer_.update_shape();
 }
 
 // The device opens only for the swing and away from the game's thread: an
