@@ -5,18 +5,13 @@
 #include <cstdint>
 #include <ctime>
 
+#include "clock.h"
 #include "sound_player.h"
 #include "window_face.h"
 #include "x11_platform.h"
 #include "x_server.h"
 
 namespace {
-
-std::int64_t monotonic_ns() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
@@ -94,11 +89,7 @@ void X11Platform::wait_for_the_server(const std::uint32_t* deadline) {
   Display* display = window_.x_server().display;
   timespec left{};
   if (deadline) {
-    const std::int64_t now = monotonic_ns();
-    const std::int64_t now_ms = now / 1'000'000;
-    const auto remaining_ms =
-        static_cast<std::int32_t>(*deadline - static_cast<std::uint32_t>(now_ms));
-    const std::int64_t left_ns = (now_ms + remaining_ms) * 1'000'000 - now;
+    const std::int64_t left_ns = ns_until_tick(*deadline, monotonic_ns());
     if (left_ns <= 0) return;
     left = {static_cast<time_t>(left_ns / 1'000'000'000),
             static_cast<long>(left_ns % 1'000'000'000)};

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
 #include "backend.h"
+#include "clock.h"
 #include "desktop_dpi.h"
 #include "server_window.h"
 #include "window_caption.h"
@@ -23,12 +23,6 @@ namespace {
 constexpr int map_limit_ms = 10'000;
 
 using EventSink = std::function<void(const SDL_Event&)>;
-
-std::int64_t monotonic_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
 
 // Waits for the window manager's say on the window, at most `limit_ms`,
 // looking again at least every `interval_ms`. Every event read meanwhile goes

@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 #include "backend.h"
+#include "clock.h"
 #include "sound_player.h"
 
 namespace {
@@ -85,12 +85,7 @@ X11Platform::~X11Platform() {
   SDL_Quit();
 }
 
-std::uint32_t X11Platform::tick() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
-                                    static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000);
-}
+std::uint32_t X11Platform::tick() { return tick_at(monotonic_ns()); }
 
 void X11Platform::show_window() {
   window_.show([this](const SDL_Event& e) { during_placement(e); });
