@@ -1,6 +1,5 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <poll.h>
 
 #include <cstdint>
 #include <ctime>
@@ -86,21 +85,15 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
 // Sleeps on the X connection until something can be read or the deadline
 // comes, to the nanosecond; nothing spins.
 void X11Platform::wait_for_the_server(const std::uint32_t* deadline) {
-  Display* display = window_.x_server().display;
-  timespec left{};
-  if (deadline) {
-    const std::int64_t left_ns = ns_until_tick(*deadline, monotonic_ns());
-    if (left_ns <= 0) return;
-    left = {static_cast<time_t>(left_ns / 1'000'000'000),
-            static_cast<long>(left_ns % 1'000'000'000)};
+  if (!deadline) {
+    window_.x_server().wait_for_events(nullptr);
+    return;
   }
-  // A round trip made while handling events may have read more into Xlib's
-  // own queue; the socket would not show them. What the handlers asked of the
-  // server goes out before sleeping.
-  XFlush(display);
-  if (XEventsQueued(display, QueuedAlready) > 0) return;
-  pollfd readable{ConnectionNumber(display), POLLIN, 0};
-  ppoll(&readable, 1, deadline ? &left : nullptr, nullptr);
+  const std::int64_t left_ns = ns_until_tick(*deadline, monotonic_ns());
+  if (left_ns <= 0) return;
+  const timespec left{static_cast<time_t>(left_ns / 1'000'000'000),
+                      static_cast<long>(left_ns % 1'000'000'000)};
+  window_.x_server().wait_for_events(&left);
 }
 
 void X11Platform::note_arrival(const SDL_Event& e) {

@@ -8,7 +8,6 @@
 #include "game_window.h"
 #include "pointer_probe.h"
 #include "window_face.h"
-#include "x_server.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
 
 std::optional<XServer> XServer::of(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -29,4 +30,13 @@ std::optional<std::vector<long>> XServer::property(Window owner, Atom name, Atom
   }
   if (data) XFree(data);
   return items;
+}
+
+void XServer::wait_for_events(const timespec* limit) const {
+  XFlush(display);
+  // A round trip made while handling events may have read more into Xlib's
+  // own queue; the socket would not show them.
+  if (XEventsQueued(display, QueuedAlready) > 0) return;
+  pollfd readable{ConnectionNumber(display), POLLIN, 0};
+  ppoll(&readable, 1, limit, nullptr);
 }

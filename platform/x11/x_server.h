@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -26,4 +27,7 @@ struct XServer {
   // format 32 items of `type` (Xlib hands them on as longs); none otherwise.
   std::optional<std::vector<long>> property(Window owner, Atom name, Atom type,
                                             long max_items) const;
+  // Sends what was asked of the server, then sleeps until it has sent
+  // something to read or `limit` has passed (none: no limit).
+  void wait_for_events(const timespec* limit) const;
 };
