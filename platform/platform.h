@@ -37,10 +37,14 @@ class Platform {
   virtual WindowMetrics window_metrics() = 0;
 
   // Brings the screen up to date with the surface and delivers pending events
-  // to `handlers`: every one that arrived before `deadline`, even if it is
-  // read after it; those that arrived at it or later wait for the next pump.
-  // Blocks until at least one event was delivered or the tick reaches
-  // `deadline`; never blocks when the deadline has passed.
+  // to `handlers`. A button event counts by when it arrived (the tick at
+  // which the window system took it), not by when it is read: every one that
+  // arrived before `deadline` is delivered in this pump, even when the pump
+  // reads it after the deadline has passed; the first that arrived at it or
+  // later, and everything behind it, waits in order for the next pump. Other
+  // events are delivered as they are read. Blocks until at least one event
+  // was delivered or the tick reaches `deadline`; never blocks when the
+  // deadline has passed, and still delivers then what arrived before it.
   virtual void pump_until(std::uint32_t deadline, InputHandlers& handlers) = 0;
   // The same with no deadline: the idle loop between rounds.
   virtual void pump(InputHandlers& handlers) = 0;

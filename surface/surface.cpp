@@ -37,7 +37,6 @@ void Surface::put_pixel(int x, int y, Colour c) {
   if (x < 0 || x >= width || y < 0 || y >= height) return;
   Colour& p = pixels_[index(x, y)];
   p = draw_mode == DrawMode::xor_pen ? (p ^ c) & 0xFFFFFF : c;
-  ++version_;
   RowSpan& row = changed_.rows[static_cast<std::size_t>(y)];
   if (row.empty()) {
     row = {x, x};
@@ -59,7 +58,6 @@ void Surface::put_pixel(int x, int y, Colour c) {
 void Surface::clear() {
   pixels_.fill(background);
   text_position = {};
-  ++version_;
   changed_ = everything();
 }
 

@@ -41,8 +41,6 @@ class Surface {
 
   Colour pixel(int x, int y) const { return pixels_[index(x, y)]; }
   std::span<const Colour> pixels() const { return pixels_; }
-  // Grows with every drawing call, so a presenter can skip an unchanged image.
-  std::uint64_t version() const { return version_; }
   // What was written since the last call, then nothing again: the box round
   // it and the span of each row, so a presenter converts only those spans
   // and sends only the box. Taking it changes no pixel, so it is allowed on
@@ -72,7 +70,6 @@ class Surface {
     return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
   }
   std::array<Colour, std::size_t{width} * std::size_t{height}> pixels_{};
-  std::uint64_t version_ = 0;
   struct Changed {
     PixelBox box;
     std::array<RowSpan, height> rows;

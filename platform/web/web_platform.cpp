@@ -106,8 +106,7 @@ void WebPlatform::set_in_round(bool in_round) {
 }
 
 void WebPlatform::present() {
-  if (surface_.version() == presented_version_) return;
-  presented_version_ = surface_.version();
+  if (surface_.take_changes().box.empty()) return;
   window_face::compose(surface_, client_);
   for (std::size_t i = 0; i < client_.size(); ++i) {
     rgba_[4 * i] = static_cast<std::uint8_t>(red_of(client_[i]));

@@ -42,7 +42,6 @@ class WebPlatform final : public Platform {
   const Surface& surface_;
   std::vector<Colour> client_;      // the window's client area, as composed
   std::vector<std::uint8_t> rgba_;  // the same for the canvas
-  std::uint64_t presented_version_ = ~std::uint64_t{0};
   // The client area's corner in screen coordinates. The page may move the
   // window when the viewport changes, but screen coordinates count from this
   // corner, so for the game the window never moves.

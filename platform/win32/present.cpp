@@ -14,11 +14,16 @@ void Presenter::set_scale(int scale) {
   image_.assign(static_cast<std::size_t>(window_face::width * scale_) *
                     static_cast<std::size_t>(window_face::height * scale_),
                 0);
-  presented_version_ = ~std::uint64_t{0};
+  composed_ = false;
+}
+
+bool Presenter::stale() {
+  if (!surface_.take_changes().box.empty()) composed_ = false;
+  return !composed_;
 }
 
 void Presenter::compose() {
-  presented_version_ = surface_.version();
+  composed_ = true;
   window_face::compose(surface_, client_);
   const int w = window_face::width * scale_;
   for (int y = 0; y < window_face::height; ++y) {
@@ -36,7 +41,7 @@ void Presenter::compose() {
 }
 
 void Presenter::present(HWND window, bool force) {
-  if (!force && surface_.version() == presented_version_) return;
+  if (!stale() && !force) return;
   if (HDC dc = GetDC(window)) {
     paint(dc);
     ReleaseDC(window, dc);
@@ -44,7 +49,7 @@ void Presenter::present(HWND window, bool force) {
 }
 
 void Presenter::paint(HDC dc) {
-  if (surface_.version() != presented_version_) compose();
+  if (stale()) compose();
   const int w = window_face::width * scale_, h = window_face::height * scale_;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;

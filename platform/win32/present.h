@@ -23,11 +23,13 @@ class Presenter {
   void paint(HDC dc);
 
  private:
+  // Takes the surface's changes: whether the image must be composed again.
+  bool stale();
   void compose();
 
   const Surface& surface_;
   int scale_ = 1;
-  std::uint64_t presented_version_ = ~std::uint64_t{0};
+  bool composed_ = false;             // the image shows the surface as it is
   std::vector<Colour> client_;        // game pixels, row by row
   std::vector<std::uint32_t> image_;  // screen pixels, 0x00RRGGBB, top row first
 };

@@ -5,10 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "pointer_server.h"
+#include "game_window.h"
+#include "pointer_probe.h"
 #include "window_face.h"
-#include "window_placement.h"
-#include "x11_display.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ constexpr std::uint32_t grab_retry_ms = 100;
 
 }  // namespace
 
-Pointer::Pointer(WindowPlacement& window) : window_(window) {}
+Pointer::Pointer(GameWindow& window) : window_(window) {}
 
 Pointer::~Pointer() {
   if (crosshair_) SDL_FreeCursor(crosshair_);
@@ -38,21 +37,23 @@ Pointer::~Pointer() {
 void Pointer::start() {
   detect_xwayland();
   kept_.set_desktop(desktop_displays());
+  update_shape();
 }
 
 void Pointer::detect_xwayland() {
-  const x11::XwaylandInput input = x11::xwayland(window_.window());
+  const x11::XwaylandInput input = x11::xwayland(window_.x_server());
   xwayland_ = input.found;
   relative_device_ = input.relative_pointer;
   xinput_opcode_ = input.xinput_opcode;
-  keep_cursor_ = keep_cursor_ || xwayland_;
+  warps_take_ = warps_take_ && !xwayland_;
 }
 
 PointXY Pointer::real_screen_position() {
   // SDL's global mouse state is a cache that pointer moves injected by other
-  // programs do not refresh; the X server's answer is always current.
+  // programs do not refresh; the X server's answer is always current. SDL's
+  // is all there is while the pointer is on another screen of the server.
   PointXY screen{};
-  if (auto p = x11::pointer(window_.window())) {
+  if (auto p = x11::pointer(window_.x_server())) {
     screen = *p;
   } else {
     SDL_GetGlobalMouseState(&screen.x, &screen.y);
@@ -62,16 +63,20 @@ PointXY Pointer::real_screen_position() {
 
 PointXY Pointer::read() {
   const ScreenScale scale = window_.screen_scale();
-  if (keep_cursor_ && swinging_) return scale.to_game(kept_.position());
+  if (mode_ != Mode::own) return scale.to_game(kept_.position());
   return scale.to_game(real_screen_position());
 }
 
 void Pointer::warp(PointXY game) {
   const PointXY screen = window_.screen_scale().to_screen(game);
-  if (keep_cursor_) {
+  if (mode_ != Mode::own) {
     kept_.move_to(screen);
-    kept_placed_ = true;
     show_mark();
+    return;
+  }
+  // Outside the swing the kept cursor only remembers where it was put.
+  if (!warps_take_) {
+    kept_.move_to(screen);
     return;
   }
   SDL_WarpMouseGlobal(screen.x, screen.y);
@@ -80,8 +85,10 @@ void Pointer::warp(PointXY game) {
   kept_.set_desktop(desktop_displays());
   kept_.move_to(screen);
   if (real_screen_position() != kept_.position()) {
-    keep_cursor_ = true;
-    kept_placed_ = true;
+    warps_take_ = false;
+    if (!swinging_) return;
+    // The kept cursor stands where the warp was meant to go.
+    mode_ = Mode::kept_waiting;
     show_mark();
   }
 }
@@ -104,7 +111,7 @@ void Pointer::update_shape() {
 }
 
 void Pointer::motion(const SDL_MouseMotionEvent& motion) {
-  if (!relative_) {
+  if (mode_ != Mode::kept_relative) {
     update_shape(motion.x, motion.y);
     return;
   }
@@ -116,7 +123,7 @@ void Pointer::motion(const SDL_MouseMotionEvent& motion) {
 bool Pointer::relative_motion(const SDL_Event& event) {
   const auto moved = relative_motion_.moved_by(event);
   if (!moved) return false;
-  if (relative_) {
+  if (mode_ == Mode::kept_relative) {
     kept_.move_by(moved->x, moved->y);
     show_mark();
   }
@@ -124,7 +131,7 @@ bool Pointer::relative_motion(const SDL_Event& event) {
 }
 
 bool Pointer::release_over_surface(int window_x, int window_y) {
-  if (keep_cursor_ && swinging_) return kept_.over_surface(window_.screen_scale());
+  if (mode_ != Mode::own) return kept_.over_surface(window_.screen_scale());
   const int scale = window_.scale();
   return window_face::over_surface(floor_div(window_x, scale), floor_div(window_y, scale));
 }
@@ -135,33 +142,30 @@ void Pointer::swing(bool swinging, std::uint32_t now) {
   // a swing begins.
   if (swinging && !swinging_ && !xwayland_) detect_xwayland();
   swinging_ = swinging;
-  follow_swing(now);
+  retry_grab(now);
 }
 
-void Pointer::follow_swing(std::uint32_t now) {
-  const bool wanted = keep_cursor_ && swinging_;
-  if (wanted && !relative_) {
-    enter_relative_mode(now);
-  } else if (!wanted && relative_) {
-    leave_relative_mode();
+void Pointer::retry_grab(std::uint32_t now) {
+  if (warps_take_ || !swinging_) {
+    own_pointer();
+    return;
   }
-  if (!wanted) {
-    kept_placed_ = false;
-    mark_scale_.reset();
-    overlay_.hide();
-  }
-}
-
-void Pointer::enter_relative_mode(std::uint32_t now) {
+  if (mode_ == Mode::kept_relative) return;
   // From before the pointer is read, so no motion falls between.
   if (relative_device_ != 0)
-    relative_motion_.follow(window_.window(), relative_device_, xinput_opcode_);
-  if (!kept_placed_) {
-    // A round starts where the player's pointer is.
-    kept_.set_desktop(desktop_displays());
-    kept_.move_to(real_screen_position());
-    kept_placed_ = true;
-  }
+    relative_motion_.follow(window_.x_server(), relative_device_, xinput_opcode_);
+  if (mode_ == Mode::own) keep_cursor();
+  try_relative_mode(now);
+}
+
+void Pointer::keep_cursor() {
+  // A round starts where the player's pointer is.
+  kept_.set_desktop(desktop_displays());
+  kept_.move_to(real_screen_position());
+  mode_ = Mode::kept_waiting;
+}
+
+void Pointer::try_relative_mode(std::uint32_t now) {
   show_mark();
   // SDL retries a refused grab for seconds; while another client holds the
   // pointer the kept cursor waits where it is and the game asks again later.
@@ -169,7 +173,7 @@ void Pointer::enter_relative_mode(std::uint32_t now) {
     relative_motion_.stop();
     return;
   }
-  if (x11::pointer_held_elsewhere(window_.window())) {
+  if (x11::pointer_held_elsewhere(window_.x_server())) {
     relative_motion_.stop();
     next_grab_try_ = now + grab_retry_ms;
     return;
@@ -180,11 +184,19 @@ void Pointer::enter_relative_mode(std::uint32_t now) {
   // pointer device's accelerated motion instead, and SDL's mode only hides
   // the pointer and holds it in the window.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
-  relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-  if (!relative_) {
+  if (SDL_SetRelativeMouseMode(SDL_TRUE) == 0) {
+    mode_ = Mode::kept_relative;
+  } else {
     relative_motion_.stop();
     next_grab_try_ = now + grab_retry_ms;
   }
+}
+
+void Pointer::own_pointer() {
+  if (mode_ == Mode::kept_relative) leave_relative_mode();
+  mode_ = Mode::own;
+  mark_scale_.reset();
+  overlay_.hide();
 }
 
 void Pointer::leave_relative_mode() {
@@ -195,15 +207,15 @@ void Pointer::leave_relative_mode() {
   SDL_WarpMouseInWindow(window_.window(), kept_.position().x - client.x,
                         kept_.position().y - client.y);
   SDL_SetRelativeMouseMode(SDL_FALSE);
-  relative_ = false;
   relative_motion_.stop();
   // SDL warps only a window with the keyboard focus; plain X takes it anyway.
   if (!xwayland_) SDL_WarpMouseGlobal(kept_.position().x, kept_.position().y);
   update_shape();
 }
 
-void Pointer::release() {
-  if (relative_) leave_relative_mode();
+void Pointer::give_back() {
+  if (mode_ == Mode::kept_relative) leave_relative_mode();
+  mode_ = Mode::own;
 }
 
 void Pointer::show_mark() {

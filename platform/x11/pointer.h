@@ -8,7 +8,7 @@
 #include "point_xy.h"
 #include "relative_motion.h"
 
-class WindowPlacement;
+class GameWindow;
 struct SDL_Cursor;
 struct SDL_MouseMotionEvent;
 union SDL_Event;
@@ -22,12 +22,13 @@ union SDL_Event;
 // its motion and is drawn over the window, and releases count where it is.
 class Pointer {
  public:
-  explicit Pointer(WindowPlacement& window);
+  explicit Pointer(GameWindow& window);
   ~Pointer();
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
 
-  // Once the window is shown: whether warps can be trusted on this server.
+  // Once, when the window shows its first frame: whether warps can be
+  // trusted on this server, and the pointer's shape.
   void start();
 
   PointXY read();
@@ -47,20 +48,25 @@ class Pointer {
   // holds exactly while it swings.
   void swing(bool swinging, std::uint32_t now);
   // At every wait of the swing: a grab another client held may be free now.
-  void follow_swing(std::uint32_t now);
-  // Before the process ends: the real pointer back where the kept one is.
-  void release();
+  void retry_grab(std::uint32_t now);
+  // Before the process ends: the player's pointer back, where the kept one is.
+  void give_back();
 
   CursorOverlay& overlay() { return overlay_; }
 
  private:
   void detect_xwayland();
-  void enter_relative_mode(std::uint32_t now);
+  // The kept cursor takes over from the player's pointer, where it is.
+  void keep_cursor();
+  // Asks for the grab of relative mode, unless it was refused too recently.
+  void try_relative_mode(std::uint32_t now);
   void leave_relative_mode();
+  // The player's pointer is the game's cursor again.
+  void own_pointer();
   void show_mark();
   PointXY real_screen_position();
 
-  WindowPlacement& window_;
+  GameWindow& window_;
   SDL_Cursor* crosshair_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
 
@@ -68,10 +74,14 @@ class Pointer {
   int relative_device_ = 0;  // Xwayland's relative pointer, where it has one
   int xinput_opcode_ = 0;
   RelativeMotion relative_motion_;
-  bool keep_cursor_ = false;  // warps do not take here: the game keeps the cursor
-  bool relative_ = false;     // SDL's relative mode holds the real pointer
-  bool kept_placed_ = false;  // the kept cursor was put where the game wants it
+  bool warps_take_ = true;  // where they do not, the game keeps the cursor in the swing
   bool swinging_ = false;
+  enum class Mode : std::uint8_t {
+    own,           // the player's pointer is the game's cursor
+    kept_waiting,  // the game keeps the cursor; another client holds the pointer
+    kept_relative  // the game keeps the cursor; SDL's relative mode holds the pointer
+  };
+  Mode mode_ = Mode::own;
   std::optional<ScreenScale> mark_scale_;
   std::uint32_t next_grab_try_ = 0;
   KeptCursor kept_;

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "cursor_overlay.h"
+#include "game_window.h"
 #include "surface.h"
 #include "window_pixels.h"
-#include "window_placement.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ SDL_Surface* wrap(const Colour* pixels, int width, int height) {
 
 }  // namespace
 
-Presenter::Presenter(const Surface& surface, WindowPlacement& window)
+Presenter::Presenter(const Surface& surface, GameWindow& window)
     : surface_(surface),
       window_(window),
       surface_image_(wrap(surface.pixels().data(), Surface::width, Surface::height)),
@@ -37,7 +37,7 @@ bool Presenter::open(std::string& error) {
     error = std::string("cannot show the game: ") + SDL_GetError();
     return false;
   }
-  pixels_ = WindowPixels::open(window_.window(), window_.scale(), error);
+  pixels_ = WindowPixels::open(window_.window(), window_.x_server(), window_.scale(), error);
   return pixels_ != nullptr;
 }
 

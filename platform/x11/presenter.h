@@ -9,7 +9,7 @@
 
 class CursorOverlay;
 class Surface;
-class WindowPlacement;
+class GameWindow;
 class WindowPixels;
 struct SDL_Surface;
 
@@ -19,7 +19,7 @@ struct SDL_Surface;
 // surface pixels drawn since the last frame is converted and sent.
 class Presenter {
  public:
-  Presenter(const Surface& surface, WindowPlacement& window);
+  Presenter(const Surface& surface, GameWindow& window);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
@@ -39,7 +39,7 @@ class Presenter {
   void draw_whole();
 
   const Surface& surface_;
-  WindowPlacement& window_;
+  GameWindow& window_;
   // The face is drawn a few rows at a time, so no copy of the whole client
   // area is ever kept.
   static constexpr int face_rows = 8;

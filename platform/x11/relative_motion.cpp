@@ -2,19 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include <cmath>
+
+#include "x_server.h"
 
 RelativeMotion::~RelativeMotion() {
   if (watching_) SDL_DelEventWatch(watch, this);
 }
 
-void RelativeMotion::follow(SDL_Window* window, int device, int xinput_opcode) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+void RelativeMotion::follow(const XServer& x, int device, int xinput_opcode) {
   if (event_type_ == 0) {
     event_type_ = SDL_RegisterEvents(1);
     if (event_type_ == static_cast<std::uint32_t>(-1)) {
@@ -30,7 +28,7 @@ void RelativeMotion::follow(SDL_Window* window, int device, int xinput_opcode) {
   opcode_ = xinput_opcode;
   // An event carries the count of requests the server had handled when it
   // made it: motion before this point is already where the pointer is.
-  first_serial_ = NextRequest(info.info.x11.display);
+  first_serial_ = NextRequest(x.display);
   rest_x_ = rest_y_ = 0;
   following_ = true;
 }

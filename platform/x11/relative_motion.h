@@ -5,7 +5,7 @@
 
 #include "point_xy.h"
 
-struct SDL_Window;
+struct XServer;
 union SDL_Event;
 
 // The pointer's motion as Xwayland receives it from the compositor, already
@@ -24,7 +24,7 @@ class RelativeMotion {
 
   // Follows the motion of XInput2 device `device` (extension `xinput_opcode`)
   // that the server makes from now on: none it made before this call counts.
-  void follow(SDL_Window* window, int device, int xinput_opcode);
+  void follow(const XServer& x, int device, int xinput_opcode);
   void stop();
   bool following() const { return following_; }
 

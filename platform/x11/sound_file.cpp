@@ -11,8 +11,15 @@
 
 namespace {
 
-void refuse(const std::string& path, const char* why) {
-  std::fprintf(stderr, "marutawari: the sound %s %s; it stays silent\n", path.c_str(), why);
+void refuse(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "marutawari: the sound %s %s; it stays silent\n", path.c_str(), why.c_str());
+}
+
+// The limit as the refusal names it.
+constexpr std::size_t mebibyte = std::size_t{1} << 20;
+static_assert(sound_format::max_file_bytes % mebibyte == 0);
+std::string size_limit() {
+  return std::to_string(sound_format::max_file_bytes / mebibyte) + " MiB";
 }
 
 // The whole file, when it is a regular file within the size limit.
@@ -25,7 +32,7 @@ std::optional<std::vector<std::uint8_t>> read_regular_file(const std::string& pa
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     refuse(path, "is not a regular file");
   } else if (static_cast<std::size_t>(st.st_size) > sound_format::max_file_bytes) {
-    refuse(path, "is larger than 16 MiB");
+    refuse(path, "is larger than " + size_limit());
   } else {
     bytes.emplace(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;

@@ -16,11 +16,11 @@
 #include <system_error>
 #include <utility>
 
+#include "clock.h"
 #include "sound_file.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 // A device that has not opened by then is given up on for the round.
 constexpr auto open_limit = std::chrono::seconds(3);
 // The longest the last sound of a round may keep the device open.
@@ -38,7 +38,7 @@ struct Sound {
 struct SoundState {
   std::mutex mutex;  // guards what follows up to the atomics
   std::condition_variable changed;
-  bool wanted = false;  // between prepare and release
+  bool wanted = false;  // between prepare and close_when_played_out
   bool stop = false;
   bool busy = false;            // the worker is reading a file or in an audio call
   bool opening = false;         // an opener thread is inside SDL
@@ -74,13 +74,11 @@ struct SoundState {
 
 namespace {
 
-using Shared = SoundState;
-
 // A thread refused by the system (a process limit, a cgroup's pids.max, no
 // address space for its stack) costs that round its sound, not the game:
 // one line says so, and the next round tries again. Whoever takes the line
 // (under the state's lock) prints it, with the lock let go.
-bool take_no_thread_line(Shared& s) { return !std::exchange(s.said_no_thread, true); }
+bool take_no_thread_line(SoundState& s) { return !std::exchange(s.said_no_thread, true); }
 
 void say_no_thread(const std::string& why) {
   std::fprintf(stderr,
@@ -95,7 +93,7 @@ bool sdl_thread_refused(std::string_view error) { return error.find("thread") !=
 // Fills the device's buffer straight from the decoded samples: a stroke only
 // names the sound, so no stroke copies or queues a buffer.
 void SDLCALL fill(void* user, Uint8* out, int length) {
-  auto& s = *static_cast<Shared*>(user);
+  auto& s = *static_cast<SoundState*>(user);
   const auto size = static_cast<std::size_t>(length);
   const std::uint64_t r = s.request.load(std::memory_order_acquire);
   if (r != s.taken.load(std::memory_order_relaxed)) {
@@ -149,8 +147,8 @@ std::size_t lead_in_bytes(std::string_view driver) {
 // as a sound server makes it, so it runs on a thread nobody waits for.
 // The thread keeps its own copy of `shared`, so the state outlives a player
 // that stopped waiting for it.
-void open_device(const std::shared_ptr<Shared>& shared) {
-  Shared& s = *shared;
+void open_device(const std::shared_ptr<SoundState>& shared) {
+  SoundState& s = *shared;
   SDL_AudioDeviceID id = 0;
   std::string refused;  // SDL's reason when it could not start its thread
   bool say_refused = false;
@@ -208,7 +206,7 @@ void open_device(const std::shared_ptr<Shared>& shared) {
   if (say_refused) say_no_thread("SDL: " + refused);
 }
 
-void close_device(Shared& s, std::unique_lock<std::mutex>& lock) {
+void close_device(SoundState& s, std::unique_lock<std::mutex>& lock) {
   // Let the last sound (the felling hit) play out, unless a new round wants
   // the device again first.
   const auto until = Clock::now() + play_out_limit;
@@ -230,8 +228,8 @@ void close_device(Shared& s, std::unique_lock<std::mutex>& lock) {
   s.busy = false;
 }
 
-void run_worker(const std::shared_ptr<Shared>& shared) {
-  Shared& s = *shared;
+void run_worker(const std::shared_ptr<SoundState>& shared) {
+  SoundState& s = *shared;
   std::unique_lock lock(s.mutex);
   const auto needs_reading = [&] {
     return std::any_of(s.sounds.begin(), s.sounds.begin() + static_cast<long>(s.sound_count),
@@ -288,8 +286,9 @@ void run_worker(const std::shared_ptr<Shared>& shared) {
           s.busy = true;
           lock.unlock();  // standard error may be a pipe nobody reads
           std::fprintf(stderr,
-                       "marutawari: the sound device did not open within 3 s; the round plays "
-                       "in silence\n");
+                       "marutawari: the sound device did not open within %lld s; the round "
+                       "plays in silence\n",
+                       static_cast<long long>(open_limit.count()));
           lock.lock();
           s.busy = false;
         }
@@ -350,7 +349,7 @@ void SoundPlayer::prepare(const std::vector<std::string>& files) {
   }
 }
 
-void SoundPlayer::release() {
+void SoundPlayer::close_when_played_out() {
   wake_device();  // the last sound plays out, then the device closes
   {
     const std::lock_guard lock(shared_->mutex);
@@ -360,7 +359,7 @@ void SoundPlayer::release() {
 }
 
 void SoundPlayer::play(const std::string& path) {
-  Shared& s = *shared_;
+  SoundState& s = *shared_;
   if (s.device.load(std::memory_order_acquire) == 0) return;
   // Only this thread adds sounds, so their names can be read without the lock.
   for (std::size_t i = 0; i < s.sound_count; ++i) {
@@ -374,9 +373,9 @@ void SoundPlayer::play(const std::string& path) {
 
 void SoundPlayer::rest_when_silent() {
   if (resting_ != 0) return;
-  Shared& s = *shared_;
+  SoundState& s = *shared_;
   // Held while locking: the worker closes the device only under this lock,
-  // and only once release() has woken it.
+  // and only once close_when_played_out() has woken it.
   const std::lock_guard lock(s.mutex);
   const SDL_AudioDeviceID id = s.device.load(std::memory_order_acquire);
   if (id == 0 || !s.wanted || !s.may_rest) return;
@@ -395,7 +394,7 @@ void SoundPlayer::wake_device() {
 
 bool SoundPlayer::close_for_exit() {
   wake_device();
-  Shared& s = *shared_;
+  SoundState& s = *shared_;
   if (!s.sdl.try_lock()) return false;
   // Kept locked: nothing may start an audio call while the process ends.
   if (const SDL_AudioDeviceID id = s.device.exchange(0)) SDL_CloseAudioDevice(id);

@@ -26,7 +26,7 @@ class SoundPlayer {
   void prepare(const std::vector<std::string>& files);
   // Nothing sounds until the next prepare: the device closes once what is
   // playing has played out.
-  void release();
+  void close_when_played_out();
   // Starts a prepared file from its decoded samples, cutting off whatever
   // still plays. Never waits; a file not ready plays nothing.
   void play(const std::string& path);

@@ -1,8 +1,6 @@
 #include "true_colour_image.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "pixel_conversion.h"
 #include "window_face.h"
+#include "x_server.h"
 
 namespace {
 
@@ -78,17 +77,11 @@ class TrueColourImage final : public WindowPixels {
 
 }  // namespace
 
-std::unique_ptr<WindowPixels> open_true_colour_image(SDL_Window* window, int scale,
+std::unique_ptr<WindowPixels> open_true_colour_image(const XServer& x, int scale,
                                                      std::string& error) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    error = std::string("cannot show the game: the window has no pixels (") + SDL_GetError() + ")";
-    return nullptr;
-  }
-  Display* display = info.info.x11.display;
+  Display* display = x.display;
   XWindowAttributes attributes{};
-  XGetWindowAttributes(display, info.info.x11.window, &attributes);
+  XGetWindowAttributes(display, x.window, &attributes);
   const int depth = attributes.depth;
   Visual* visual = attributes.visual;
   // SDL prefers a DirectColor visual and gives its window a linear colour
@@ -100,8 +93,7 @@ std::unique_ptr<WindowPixels> open_true_colour_image(SDL_Window* window, int sca
             " bits, and the game needs true colour of 15 bits or more";
     return nullptr;
   }
-  auto image =
-      std::make_unique<TrueColourImage>(display, info.info.x11.window, visual, depth, scale);
+  auto image = std::make_unique<TrueColourImage>(display, x.window, visual, depth, scale);
   if (!image->ready()) {
     error = "cannot show the game: no image could be made for the window";
     return nullptr;

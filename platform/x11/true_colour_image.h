@@ -10,5 +10,5 @@
 // full scale, and reading a pixel back at 8 bits gives the game's colour
 // exactly. Null, with a sentence naming the display's depth, for displays
 // that have no true-colour pixels of 32 bits (8-bit colour maps).
-std::unique_ptr<WindowPixels> open_true_colour_image(SDL_Window* window, int scale,
+std::unique_ptr<WindowPixels> open_true_colour_image(const XServer& x, int scale,
                                                      std::string& error);

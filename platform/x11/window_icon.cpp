@@ -1,11 +1,9 @@
 #include "window_icon.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include "icon_art.h"
+#include "x_server.h"
 
 namespace {
 
@@ -36,17 +34,12 @@ std::vector<unsigned long> window_icon_images() {
   return images;
 }
 
-void set_window_icon(SDL_Window* window) {
+void set_window_icon(const XServer& x) {
   // SDL sets one image only; the property takes several.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
   const std::vector<unsigned long> images = window_icon_images();
   // Format 32 properties are passed to Xlib as longs, whatever their size.
-  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
-                  XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(x.display, x.window, x.atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(images.data()),
                   static_cast<int>(images.size()));
-  XFlush(display);
+  XFlush(x.display);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-struct SDL_Window;
+struct XServer;
 
 // The window's icon in both our sizes, 16 and 32 pixels, as the
 // _NET_WM_ICON property carries them: for each image its width, its height,
@@ -10,4 +10,4 @@ struct SDL_Window;
 std::vector<unsigned long> window_icon_images();
 
 // Gives the window both images; the window manager picks the one it shows.
-void set_window_icon(SDL_Window* window);
+void set_window_icon(const XServer& x);

@@ -1,18 +1,14 @@
 #include "window_names.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstring>
 
-void name_window(SDL_Window* window, const char* caption) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
+#include "x_server.h"
+
+void name_window(const XServer& x, const char* caption) {
+  Display* display = x.display;
+  const Window xwindow = x.window;
   // Converted from UTF-8 by Xlib's own tables, whatever the locale is.
   char* list[] = {const_cast<char*>(caption)};
   XTextProperty text{};
@@ -21,8 +17,8 @@ void name_window(SDL_Window* window, const char* caption) {
     XSetWMIconName(display, xwindow, &text);
     XFree(text.value);
   }
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_ICON_NAME", False), utf8, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(caption),
+  const Atom utf8 = x.atom("UTF8_STRING");
+  XChangeProperty(display, xwindow, x.atom("_NET_WM_ICON_NAME"), utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(caption),
                   static_cast<int>(std::strlen(caption)));
 }

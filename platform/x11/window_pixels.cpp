@@ -52,7 +52,7 @@ class SdlWindowSurface final : public WindowPixels {
 
 }  // namespace
 
-std::unique_ptr<WindowPixels> WindowPixels::open(SDL_Window* window, int scale,
+std::unique_ptr<WindowPixels> WindowPixels::open(SDL_Window* window, const XServer& x, int scale,
                                                  std::string& error) {
   // SDL refuses formats it has no name for (a 30-bit visual) and gives an
   // indexed surface on 8-bit displays, which would show every colour wrong.
@@ -62,5 +62,5 @@ std::unique_ptr<WindowPixels> WindowPixels::open(SDL_Window* window, int scale,
       return std::make_unique<SdlWindowSurface>(window, *surface->format, scale);
     }
   }
-  return open_true_colour_image(window, scale, error);
+  return open_true_colour_image(x, scale, error);
 }

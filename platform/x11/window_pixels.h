@@ -5,6 +5,7 @@
 
 struct SDL_Surface;
 struct SDL_Window;
+struct XServer;
 struct SDL_Rect;
 
 // Where the presenter's pixels go and how they reach the X server: SDL's
@@ -14,7 +15,8 @@ class WindowPixels {
  public:
   // What the window's display can show; null, with a sentence for the user
   // naming the display's depth, when the game has no way to convert to it.
-  static std::unique_ptr<WindowPixels> open(SDL_Window* window, int scale, std::string& error);
+  static std::unique_ptr<WindowPixels> open(SDL_Window* window, const XServer& x, int scale,
+                                            std::string& error);
   virtual ~WindowPixels() = default;
 
   // Converts `from` of `source` (XBGR8888) into the window's pixels with its

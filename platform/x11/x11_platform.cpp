@@ -5,8 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 
+#include "backend.h"
+#include "clock.h"
 #include "sound_player.h"
 
 namespace {
@@ -48,12 +49,15 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
             "); run it inside a graphical session, with DISPLAY set";
     return nullptr;
   }
-  // SDL_VIDEODRIVER in the environment wins over the hint; a driver that
-  // shows no window would leave a game nobody can see or end.
+  // SDL_VIDEODRIVER in the environment wins over the hint. A driver that
+  // shows no window would leave a game nobody can see or end; any other has
+  // no X server to ask where the pointer and the window are.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "dummy" || driver == "evdev" || driver == "offscreen") {
+  if (driver != "x11") {
+    const bool windowless = driver == "dummy" || driver == "evdev" || driver == "offscreen";
     error = "cannot open a window: SDL_VIDEODRIVER=" + driver +
-            " shows no window; unset SDL_VIDEODRIVER to play";
+            (windowless ? " shows no window" : " is not the X11 driver the game runs on") +
+            "; unset SDL_VIDEODRIVER to play";
     SDL_Quit();
     return nullptr;
   }
@@ -68,6 +72,10 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   return platform;
 }
 
+std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
+  return X11Platform::create(surface, error);
+}
+
 X11Platform::X11Platform(const Surface& surface) : presenter_(surface, window_) {
   presenter_.set_overlay(&pointer_.overlay());
 }
@@ -77,23 +85,13 @@ X11Platform::~X11Platform() {
   SDL_Quit();
 }
 
-std::uint32_t X11Platform::tick() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
-                                    static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000);
-}
+std::uint32_t X11Platform::tick() { return tick_at(monotonic_ns()); }
 
 void X11Platform::show_window() {
   window_.show([this](const SDL_Event& e) { during_placement(e); });
   presenter_.present(true);  // the first frame: the title
-}
-
-void X11Platform::start_pointer() {
-  if (pointer_started_) return;
-  pointer_started_ = true;
+  // After it: the pointer's first questions cost round trips.
   pointer_.start();
-  pointer_.update_shape();
 }
 
 // The device opens only for the swing and away from the game's thread: an
@@ -106,7 +104,7 @@ void X11Platform::swing_begins(const std::vector<std::string>& sound_files) {
 }
 
 void X11Platform::swing_ends() {
-  if (sound_) sound_->release();
+  if (sound_) sound_->close_when_played_out();
   pointer_.swing(false, tick());
 }
 
@@ -136,7 +134,7 @@ void X11Platform::end() {
   // Closing the audio device flushes one that writes to a file. SDL is shut
   // down only when no audio call is stuck in a sound server; nothing of the
   // game runs any more either way.
-  pointer_.release();
+  pointer_.give_back();
   if (!sound_ || sound_->close_for_exit()) SDL_Quit();
   std::_Exit(0);
 }

@@ -7,10 +7,10 @@
 
 #include "chance.h"
 #include "event_arrival.h"
+#include "game_window.h"
 #include "platform.h"
 #include "pointer.h"
 #include "presenter.h"
-#include "window_placement.h"
 
 class Surface;
 class SoundPlayer;
@@ -47,14 +47,11 @@ class X11Platform final : public Platform {
   void wait_for_the_server(const std::uint32_t* deadline);
   void note_arrival(const SDL_Event& event);
   void during_placement(const SDL_Event& event);
-  // Once, before the first events are handled: after the first frame.
-  void start_pointer();
 
-  WindowPlacement window_;
+  GameWindow window_;
   Pointer pointer_{window_};
   Presenter presenter_;
   std::unique_ptr<SoundPlayer> sound_;
   Chance chance_;
-  bool pointer_started_ = false;
   EventArrival arrival_;
 };

@@ -38,6 +38,18 @@ class ReleaseAtTheEndOfAWait(unittest.TestCase):
         self.assertEqual(late, [], "clicks the server took in time but delivered one wait late "
                                    "(lead in us, in time, inside, total)")
 
+    def test_a_click_read_after_the_deadline_counts_by_when_it_arrived(self):
+        # Each pump reads its clicks long after its deadline, as a busy game
+        # would: one that came before the deadline is still delivered by it,
+        # one that came after waits for the next wait.
+        with Desktop(window_manager=False) as desktop:
+            done = desktop.run([RELEASE_PROBE, "read-late", "10"],
+                               env={"SDL_AUDIODRIVER": "dummy"})
+        trials = [tuple(int(v) for v in line.split())
+                  for line in done.stdout.decode().splitlines()]
+        self.assertEqual(trials, [(1, 0, 1)] * 10,
+                         f"(came before, came after, came after in the next wait) {done.stderr}")
+
 
 def resident_kb(pid):
     with open(f"/proc/{pid}/status") as f:

@@ -1,21 +1,16 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <poll.h>
 
 #include <cstdint>
 #include <ctime>
 
+#include "clock.h"
 #include "sound_player.h"
 #include "window_face.h"
 #include "x11_platform.h"
+#include "x_server.h"
 
 namespace {
-
-std::int64_t monotonic_ns() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
@@ -45,30 +40,16 @@ bool stamp_of(const XEvent& x, Time& stamp) {
   }
 }
 
-struct Connection {
-  Display* display = nullptr;
-  int fd = -1;
-};
-
-Connection connection_of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-  return {info.info.x11.display, ConnectionNumber(info.info.x11.display)};
-}
-
 }  // namespace
 
 void X11Platform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
-  start_pointer();
-  pointer_.follow_swing(tick());
+  pointer_.retry_grab(tick());
   presenter_.present(false);
   if (sound_) sound_->rest_when_silent();
   deliver(&deadline, handlers);
 }
 
 void X11Platform::pump(InputHandlers& handlers) {
-  start_pointer();
   presenter_.present(false);
   deliver(nullptr, handlers);
 }
@@ -104,31 +85,15 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
 // Sleeps on the X connection until something can be read or the deadline
 // comes, to the nanosecond; nothing spins.
 void X11Platform::wait_for_the_server(const std::uint32_t* deadline) {
-  const Connection c = connection_of(window_.window());
-  timespec left{};
-  if (deadline) {
-    const std::int64_t now = monotonic_ns();
-    const std::int64_t now_ms = now / 1'000'000;
-    const auto remaining_ms =
-        static_cast<std::int32_t>(*deadline - static_cast<std::uint32_t>(now_ms));
-    const std::int64_t left_ns = (now_ms + remaining_ms) * 1'000'000 - now;
-    if (left_ns <= 0) return;
-    left = {static_cast<time_t>(left_ns / 1'000'000'000),
-            static_cast<long>(left_ns % 1'000'000'000)};
-  }
-  if (c.display == nullptr) {
-    SDL_WaitEventTimeout(
-        nullptr,
-        deadline ? static_cast<int>(left.tv_sec * 1000 + left.tv_nsec / 1'000'000) + 1 : -1);
+  if (!deadline) {
+    window_.x_server().wait_for_events(nullptr);
     return;
   }
-  // A round trip made while handling events may have read more into Xlib's
-  // own queue; the socket would not show them. What the handlers asked of the
-  // server goes out before sleeping.
-  XFlush(c.display);
-  if (XEventsQueued(c.display, QueuedAlready) > 0) return;
-  pollfd readable{c.fd, POLLIN, 0};
-  ppoll(&readable, 1, deadline ? &left : nullptr, nullptr);
+  const std::int64_t left_ns = ns_until_tick(*deadline, monotonic_ns());
+  if (left_ns <= 0) return;
+  const timespec left{static_cast<time_t>(left_ns / 1'000'000'000),
+                      static_cast<long>(left_ns % 1'000'000'000)};
+  window_.x_server().wait_for_events(&left);
 }
 
 void X11Platform::note_arrival(const SDL_Event& e) {

@@ -1,5 +1,3 @@
-#include "backend.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "x11_platform.h"
+#include "backend.h"
 
 void prepare_process() {
   // A launcher may start the game with standard input, output or error
@@ -31,10 +29,6 @@ void prepare_process() {
   // locale's Compose table: half a megabyte in a UTF-8 locale, a quarter of
   // start-up. An empty table costs nothing.
   setenv("XCOMPOSEFILE", "/dev/null", 1);
-}
-
-std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
-  return X11Platform::create(surface, error);
 }
 
 // No box: every start failure here is about the display itself (none, the

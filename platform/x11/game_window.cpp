@@ -1,18 +1,20 @@
-#include "window_placement.h"
+#include "game_window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
 #include "backend.h"
+#include "clock.h"
+#include "desktop_dpi.h"
+#include "server_window.h"
 #include "window_caption.h"
 #include "window_face.h"
 #include "window_icon.h"
 #include "window_names.h"
-#include "x11_display.h"
+#include "x_server.h"
 
 namespace {
 
@@ -21,12 +23,6 @@ namespace {
 constexpr int map_limit_ms = 10'000;
 
 using EventSink = std::function<void(const SDL_Event&)>;
-
-std::int64_t monotonic_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
 
 // Waits for the window manager's say on the window, at most `limit_ms`,
 // looking again at least every `interval_ms`. Every event read meanwhile goes
@@ -47,26 +43,35 @@ bool pump_briefly(int limit_ms, int interval_ms, const EventSink& during, Done&&
 
 }  // namespace
 
-WindowPlacement::~WindowPlacement() {
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool WindowPlacement::open(std::string& error) {
+bool GameWindow::open(std::string& error) {
   window_ = SDL_CreateWindow(window_caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              window_face::width, window_face::height, SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // Always there with SDL's x11 driver, the only one the game runs on.
+  const std::optional<XServer> x = XServer::of(window_);
+  if (!x) {
+    error = std::string("cannot open a window: it has no X11 handles (") + SDL_GetError() + ")";
+    return false;
+  }
+  x_server_ = std::make_unique<XServer>(*x);
   // Asked first: the manager answers while the rest is set up.
-  x11::request_fixed_dialog_frame(window_);
-  frame_asked_ = x11::request_frame_extents(window_);
+  x11::request_fixed_dialog_frame(*x_server_);
+  frame_asked_ = x11::request_frame_extents(*x_server_);
   SDL_Rect bounds{};
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0 &&
       SDL_GetDisplayBounds(0, &bounds) != 0) {
     bounds = {};
   }
-  scale_ = choose_scale(x11::desktop_dpi(window_), window_face::width, window_face::height,
+  scale_ = choose_scale(x11::desktop_dpi(*x_server_), window_face::width, window_face::height,
                         bounds.w, bounds.h);
   // The window was made centred, at scale 1 and fixed in size; each change
   // costs round trips to the server.
@@ -78,26 +83,26 @@ bool WindowPlacement::open(std::string& error) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
-  set_window_icon(window_);
-  name_window(window_, window_caption);
+  set_window_icon(*x_server_);
+  name_window(*x_server_, window_caption);
   return true;
 }
 
-void WindowPlacement::map() {
+void GameWindow::map() {
   const int w = window_face::width * scale_, h = window_face::height * scale_;
   SDL_Rect bounds{};
   SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
   placed_ = {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
-  managed_ = x11::window_manager_running(window_);
+  managed_ = x11::window_manager_running(*x_server_);
   // Placed before it is mapped, the window shows where it stays.
-  if (managed_ && frame_asked_) frame_ = x11::place_before_map(window_, placed_);
+  if (managed_ && frame_asked_) frame_ = x11::place_before_map(*x_server_, placed_);
   // SDL's own show waits for the map with no limit, and a stopped or hung
   // window manager never maps the window: map it here, wait a bounded time
   // in show(), and let SDL only take note of it afterwards.
-  x11::map_raised(window_);
+  x11::map_raised(*x_server_);
 }
 
-void WindowPlacement::show(const EventSink& during) {
+void GameWindow::show(const EventSink& during) {
   // Mapped only now, with the title drawn: the manager frames the window
   // faster while the game is idle, waiting for it.
   map();
@@ -105,15 +110,15 @@ void WindowPlacement::show(const EventSink& during) {
   // started) is made again every second; a mapped window ignores it.
   std::int64_t ask_again = monotonic_ms() + 1000;
   const auto shown = [&] {
-    if (x11::viewable(window_)) return true;
+    if (x11::viewable(*x_server_)) return true;
     if (monotonic_ms() >= ask_again) {
-      x11::map_raised(window_);
+      x11::map_raised(*x_server_);
       ask_again += 1000;
     }
     return false;
   };
   // A manager maps a window within a few milliseconds: look often first.
-  if (!x11::wait_viewable(window_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
+  if (!x11::wait_viewable(*x_server_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
     report_start_failure("the window manager did not show the window within " +
                          std::to_string(map_limit_ms / 1000) +
                          " seconds; it may be stopped or hung");
@@ -137,19 +142,14 @@ void WindowPlacement::show(const EventSink& during) {
   pump_briefly(300, 2, during, [&] { return client_position() == placed_; });
 }
 
-void WindowPlacement::put_back() {
+void GameWindow::put_back() {
   // The window cannot be moved: the origin the game computed stays right.
   if (client_position() != placed_) SDL_SetWindowPosition(window_, placed_.x, placed_.y);
 }
 
-PointXY WindowPlacement::client_position() {
-  if (auto p = x11::client_origin(window_)) return *p;
-  PointXY p;
-  SDL_GetWindowPosition(window_, &p.x, &p.y);
-  return p;
-}
+PointXY GameWindow::client_position() { return x11::client_origin(*x_server_); }
 
-WindowMetrics WindowPlacement::metrics() {
+WindowMetrics GameWindow::metrics() {
   // The client's corner stays where it is on the screen and everything inside
   // it counts game pixels. The bottom edge is reported as thick as a side,
   // which the origin rule assumes.

@@ -1,25 +1,27 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "point_xy.h"
 #include "screen_origin.h"
 #include "screen_scale.h"
-#include "x11_display.h"
+#include "window_manager.h"
 
 struct SDL_Window;
+struct XServer;
 union SDL_Event;
 
 // The game's one window: fixed size at a whole-number scale, centred on its
 // display once shown, and put back wherever anything moves it.
-class WindowPlacement {
+class GameWindow {
  public:
-  WindowPlacement() = default;
-  ~WindowPlacement();
-  WindowPlacement(const WindowPlacement&) = delete;
-  WindowPlacement& operator=(const WindowPlacement&) = delete;
+  GameWindow();
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
 
   // Creates the window, hidden, with its caption, icon and fixed frame.
   bool open(std::string& error);
@@ -36,10 +38,13 @@ class WindowPlacement {
   ScreenScale screen_scale() { return {client_position(), scale_}; }
 
   SDL_Window* window() const { return window_; }
+  // Its handles on Xlib's side, once it is open.
+  const XServer& x_server() const { return *x_server_; }
   int scale() const { return scale_; }
 
  private:
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<XServer> x_server_;
   int scale_ = 1;
   PointXY placed_{};  // where the client area was put; it stays there
   bool managed_ = false, frame_asked_ = false;
