@@ -45,6 +45,10 @@ class Platform {
   // events are delivered as they are read. Blocks until at least one event
   // was delivered or the tick reaches `deadline`; never blocks when the
   // deadline has passed, and still delivers then what arrived before it.
+  // A backend whose window system can fall far behind a flood of input may
+  // bound how long it reads on past the deadline, so that the step still
+  // comes on time; what it has not read by then waits for the next pump (the
+  // Windows backend reads on for 2 ms).
   virtual void pump_until(std::uint32_t deadline, InputHandlers& handlers) = 0;
   // The same with no deadline: the idle loop between rounds.
   virtual void pump(InputHandlers& handlers) = 0;
