@@ -12,10 +12,12 @@
 
 namespace {
 
-// Browsers clamp chained timers to about 4 ms, and wake a little late: the
-// last few milliseconds before a deadline are spun, not slept.
-constexpr double spin_below_ms = 4.0;
 constexpr double idle_sleep_ms = 1000.0;
+
+// The frame and caption bar the page draws round the client area, in game
+// pixels, as a desktop of the game's own era would.
+constexpr int page_frame = 1;
+constexpr int page_caption = 18;
 
 MouseButton game_button(int browser_button) {
   switch (browser_button) {
@@ -37,8 +39,17 @@ std::uint32_t WebPlatform::tick() {
 }
 
 void WebPlatform::show_window() {
-  // Screen coordinates start out as the page's CSS pixels at the corner.
-  placed_ = page_bridge::show_window();
+  // Screen coordinates start out as the page's device pixels at the corner.
+  page_bridge::WindowLayout layout;
+  layout.client_width = window_face::width;
+  layout.client_height = window_face::height;
+  layout.surface_left = window_face::surface_left;
+  layout.surface_top = window_face::surface_top;
+  layout.surface_width = Surface::width;
+  layout.surface_height = Surface::height;
+  layout.frame = page_frame;
+  layout.caption = page_caption;
+  placed_ = page_bridge::show_window(layout);
   present();
 }
 
@@ -54,10 +65,11 @@ WindowMetrics WebPlatform::window_metrics() {
   return m;
 }
 
-bool WebPlatform::deliver_pending(InputHandlers& handlers) {
+bool WebPlatform::deliver_pending(InputHandlers& handlers,
+                                  std::optional<std::uint32_t> deadline) {
   bool delivered = false;
   for (;;) {
-    const page_bridge::Input input = page_bridge::take_input();
+    const page_bridge::Input input = page_bridge::take_input(deadline);
     if (input.kind == page_bridge::InputKind::none) return delivered;
     delivered = true;
     if (input.kind == page_bridge::InputKind::close) {
@@ -74,25 +86,21 @@ bool WebPlatform::deliver_pending(InputHandlers& handlers) {
 void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   present();
   for (;;) {
-    if (deliver_pending(handlers)) return;
+    // Input that came in before the deadline belongs to this wait, even when
+    // the page's handler ran after it; checked once more after waking.
+    if (deliver_pending(handlers, deadline)) return;
     const double now = emscripten_get_now();
     const auto left_ticks = static_cast<std::int32_t>(deadline - tick());
     if (left_ticks <= 0) return;
-    // The tick reaches the deadline at this moment.
-    const double until = std::floor(now) + left_ticks;
-    if (until - now > spin_below_ms) {
-      page_bridge::sleep(until - now - spin_below_ms);
-      continue;
-    }
-    while (emscripten_get_now() < until) {
-    }
-    return;
+    // The whole rest is slept in the browser's event loop, so input is
+    // handled as it comes; the page's timer lands on time (see page.js).
+    page_bridge::sleep(std::floor(now) + left_ticks - now);
   }
 }
 
 void WebPlatform::pump(InputHandlers& handlers) {
   present();
-  while (!deliver_pending(handlers)) page_bridge::sleep(idle_sleep_ms);
+  while (!deliver_pending(handlers, std::nullopt)) page_bridge::sleep(idle_sleep_ms);
 }
 
 // The release that starts a round is being handled now, so the page may still
@@ -118,8 +126,8 @@ void WebPlatform::present() {
   page_bridge::present(rgba_);
 }
 
-// The page's CSS pixels count from the placed corner as screen pixels would;
-// each game pixel is scale x scale of them.
+// The page's device pixels count from the placed corner as screen pixels
+// would; each game pixel is scale x scale of them.
 PointXY WebPlatform::cursor() {
   const PointXY at = page_bridge::cursor_in_client();
   const ScreenScale scale{placed_, page_bridge::scale()};
@@ -128,8 +136,8 @@ PointXY WebPlatform::cursor() {
 
 void WebPlatform::move_cursor(PointXY screen) {
   const ScreenScale scale{placed_, page_bridge::scale()};
-  const PointXY css = scale.to_screen(screen);
-  page_bridge::move_cursor_in_client({css.x - placed_.x, css.y - placed_.y});
+  const PointXY device = scale.to_screen(screen);
+  page_bridge::move_cursor_in_client({device.x - placed_.x, device.y - placed_.y});
 }
 
 void WebPlatform::play_sound(const std::string& path) { page_bridge::play_sound(path); }

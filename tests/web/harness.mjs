@@ -16,11 +16,15 @@ const mime = {
   '.wav': 'audio/wav',
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on a free port of the loopback address. Files named in
-// `hidden` answer 404, as on a server they were never put on.
-export async function serve(root, hidden = new Set()) {
+// Serves `root` on a free port of the loopback address, compressed as a web
+// host would. Files named in `hidden` answer 404, as on a server they were
+// never put on; files named in `stalled` send their headers and a first part
+// and then nothing, as from a server that hangs.
+export async function serve(root, hidden = new Set(), { stalled = new Set() } = {}) {
+  const hanging = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
@@ -29,16 +33,29 @@ export async function serve(root, hidden = new Set()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {
+    const bytes = fs.readFileSync(file);
+    const headers = {
       'Content-Type': mime[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
-    });
-    fs.createReadStream(file).pipe(response);
+      'Cache-Control': 'no-cache',
+    };
+    if (stalled.has(path.basename(file))) {
+      response.writeHead(200, { ...headers, 'Content-Length': bytes.length });
+      response.write(bytes.subarray(0, Math.min(1000, bytes.length >> 1)));
+      hanging.add(response);
+      return;
+    }
+    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') &&
+                 !/\.(png|wav)$/.test(file);
+    const body = gzip ? zlib.gzipSync(bytes, { level: 9 }) : bytes;
+    if (gzip) Object.assign(headers, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     close: () => {
+      for (const r of hanging) r.destroy();
       server.close();
       server.closeAllConnections();
     },
@@ -112,10 +129,10 @@ function record_what_happens() {
     news();
   });
   document.addEventListener('pointerlockchange', news);
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+  const draw = CanvasRenderingContext2D.prototype.drawImage;
+  CanvasRenderingContext2D.prototype.drawImage = function (...args) {
     if (this.canvas.id === 'client') window.presents.push(performance.now());
-    return put.apply(this, args);
+    return draw.apply(this, args);
   };
 }
 
@@ -169,21 +186,31 @@ export class GamePage {
     }
   }
 
-  // Where the window's client area stands and at what scale.
+  // Where the window's client area stands: its corner in CSS pixels, CSS
+  // pixels per game pixel (`scale`, fractional at fractional ratios), device
+  // pixels per game pixel (`device_scale`) and the device pixel ratio.
   async client() {
     return this.read(`(() => {
-      const r = document.getElementById('client').getBoundingClientRect();
-      return { left: r.left, top: r.top, scale: r.width / 276 };
+      const canvas = document.getElementById('client');
+      const r = canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, scale: r.width / 276, device_scale: canvas.width / 276,
+               ratio: window.devicePixelRatio };
     })()`);
   }
 
-  // The CSS pixel at the middle of surface pixel (x, y).
+  // A point of the viewport (CSS pixels, as the mouse moves in them) that lies
+  // in surface pixel (x, y): the middle of its square, moved to the nearest
+  // point the mouse can reach inside it.
   async surface_point(x, y) {
     const c = await this.client();
-    return { x: c.left + (10 + x) * c.scale + Math.floor(c.scale / 2),
-             y: c.top + (10 + y) * c.scale + Math.floor(c.scale / 2) };
+    const middle = (corner, at) => corner + (10 + at + 0.5) * c.scale;
+    const reachable = (corner, at) => {
+      const low = corner + (10 + at) * c.scale, high = low + c.scale;
+      const m = Math.round(middle(corner, at));
+      return m >= low && m < high ? m : middle(corner, at);
+    };
+    return { x: reachable(c.left, x), y: reachable(c.top, y) };
   }
-
   async locked() {
     return this.read('document.pointerLockElement === document.body');
   }
@@ -221,26 +248,26 @@ export class GamePage {
   }
 
   // The surface as the player sees it: 256 x 212 game pixels, each read from
-  // the middle of its square; `crisp` is false when a square is not one colour.
+  // the middle of its square of device pixels; `crisp` is false when a square
+  // is not one colour or the squares do not line up with the device pixels.
   async surface_picture() {
     const c = await this.client();
-    const s = c.scale;
-    const png = await this.tab.screenshot({
-      clip: { x: c.left + 10 * s, y: c.top + 10 * s, width: 256 * s, height: 212 * s },
-      captureBeyondViewport: false,
-    });
+    const s = c.device_scale;
+    const png = await this.tab.screenshot({ captureBeyondViewport: false });
     const shot = decode_png(png);
+    const left = c.left * c.ratio + 10 * s, top = c.top * c.ratio + 10 * s;
+    let crisp = Math.abs(left - Math.round(left)) < 0.01 && Math.abs(top - Math.round(top)) < 0.01;
+    const x0 = Math.round(left), y0 = Math.round(top);
     const picture = new Picture(256, 212);
-    let crisp = true;
     for (let y = 0; y < 212; ++y) {
       for (let x = 0; x < 256; ++x) {
-        const first = shot.pixel(x * s, y * s);
+        const first = shot.pixel(x0 + x * s, y0 + y * s);
         for (let dy = 0; dy < s; ++dy) {
           for (let dx = 0; dx < s; ++dx) {
-            if (shot.pixel(x * s + dx, y * s + dy) !== first) crisp = false;
+            if (shot.pixel(x0 + x * s + dx, y0 + y * s + dy) !== first) crisp = false;
           }
         }
-        picture.set(x, y, shot.pixel(x * s + Math.floor(s / 2), y * s + Math.floor(s / 2)));
+        picture.set(x, y, shot.pixel(x0 + x * s + Math.floor(s / 2), y0 + y * s + Math.floor(s / 2)));
       }
     }
     return { picture, crisp };

@@ -64,8 +64,9 @@ describe('title screen', () => {
       assert.ok(crisp, 'every game pixel is one square of one colour');
       // The window's face and sunken edge round the surface.
       const face = await game.read(`(() => {
-        const c = document.getElementById('client').getContext('2d');
-        const at = (x, y) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)).join(',');
+        const canvas = document.getElementById('client');
+        const c = canvas.getContext('2d'), s = canvas.width / 276;
+        const at = (x, y) => Array.from(c.getImageData(x * s, y * s, 1, 1).data.slice(0, 3)).join(',');
         return [at(2, 2), at(8, 100), at(267, 100)];
       })()`);
       assert.deepEqual(face, ['192,192,192', '128,128,128', '255,255,255']);
