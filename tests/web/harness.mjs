@@ -22,8 +22,11 @@ const mime = {
 // Serves `root` on a free port of the loopback address, compressed as a web
 // host would. Files named in `hidden` answer 404, as on a server they were
 // never put on; files named in `stalled` send their headers and a first part
-// and then nothing, as from a server that hangs.
-export async function serve(root, hidden = new Set(), { stalled = new Set() } = {}) {
+// and then nothing, as from a server that hangs; files named in `cut` send a
+// first part and then drop the connection; `replaced` maps names to other
+// contents.
+export async function serve(root, hidden = new Set(),
+                            { stalled = new Set(), cut = new Set(), replaced = new Map() } = {}) {
   const hanging = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -33,7 +36,7 @@ export async function serve(root, hidden = new Set(), { stalled = new Set() } = 
       response.writeHead(404).end();
       return;
     }
-    const bytes = fs.readFileSync(file);
+    const bytes = replaced.get(path.basename(file)) || fs.readFileSync(file);
     const headers = {
       'Content-Type': mime[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
@@ -42,6 +45,11 @@ export async function serve(root, hidden = new Set(), { stalled = new Set() } = 
       response.writeHead(200, { ...headers, 'Content-Length': bytes.length });
       response.write(bytes.subarray(0, Math.min(1000, bytes.length >> 1)));
       hanging.add(response);
+      return;
+    }
+    if (cut.has(path.basename(file))) {
+      response.writeHead(200, { ...headers, 'Content-Length': bytes.length });
+      response.write(bytes.subarray(0, bytes.length >> 1), () => response.destroy());
       return;
     }
     const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') &&
@@ -107,15 +115,24 @@ function record_what_happens() {
   };
   // The test waits on the page's own news: sound_started(n) resolves with
   // the number of sounds started once it reaches n, or at once when the round
-  // has left play (the pointer lock is gone), or with -1 after five seconds.
+  // has left play (the page no longer draws the game's cursor), or with -1
+  // after five seconds.
   const waiting = [];
+  const in_play = () => {
+    const cross = document.getElementById('crosshair');
+    return cross !== null && !cross.hidden;
+  };
   const news = () => {
     const started = window.heard.filter((h) => h.event === 'start').length;
     for (const w of waiting.splice(0)) {
-      if (started >= w.count || !document.pointerLockElement) w.resolve(started);
+      if (started >= w.count || !in_play()) w.resolve(started);
       else waiting.push(w);
     }
   };
+  document.addEventListener('DOMContentLoaded', () => {
+    const cross = document.getElementById('crosshair');
+    if (cross) new MutationObserver(news).observe(cross, { attributes: true, attributeFilter: ['hidden'] });
+  });
   window.sound_started = (count) => new Promise((resolve) => {
     const w = { count, resolve };
     waiting.push(w);
@@ -128,7 +145,6 @@ function record_what_happens() {
     }, 5000);
     news();
   });
-  document.addEventListener('pointerlockchange', news);
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function (...args) {
     if (this.canvas.id === 'client') window.presents.push(performance.now());

@@ -54,6 +54,58 @@ function percentile(values, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
+// The surface pixel under a point of the viewport, as the page maps it: CSS
+// pixels to the canvas's device pixels, then whole game pixels.
+function surface_pixel_at(c, point) {
+  const device = (v, corner) => Math.floor((v - corner) * c.ratio + 1e-6);
+  return [Math.floor(device(point.x, c.left) / c.device_scale) - 10,
+          Math.floor(device(point.y, c.top) / c.device_scale) - 10];
+}
+
+// Moves the game's cursor onto surface pixel (x, y) by moving the mouse by
+// the distance, as a player would, correcting by a CSS pixel where the
+// browser's whole-pixel motion fell short. Returns where the crosshair is.
+async function aim_at(game, x, y) {
+  const c = await game.client();
+  const target = await game.surface_point(x, y);
+  let cross = await game.crosshair();
+  await game.move_mouse_by(target.x - cross.x, target.y - cross.y);
+  for (let tries = 0; tries < 4; ++tries) {
+    cross = await game.crosshair();
+    const [gx, gy] = surface_pixel_at(c, cross);
+    if (gx === x && gy === y) break;
+    await game.move_mouse_by(Math.sign(x - gx), Math.sign(y - gy));
+  }
+  assert.deepEqual(surface_pixel_at(c, cross), [x, y], `the crosshair on surface pixel (${x}, ${y})`);
+  return cross;
+}
+
+// Plays a round that the caller has started with the cursor on aims[0]:
+// after each stroke sounds, the crosshair is brought to the next aim (the last
+// one holds; with no aims the mouse is held still). Stops after `strokes`
+// strokes or when the round leaves play.
+// Returns the crosshair's distance from the last aim after each stroke (a
+// throw), in game pixels.
+async function play_strokes(game, aims, strokes = Infinity) {
+  const c = await game.client();
+  const throws = [];
+  let count = 0;
+  while (count < strokes) {
+    const sounded = await game.awaited(`window.sound_started(${count + 1})`);
+    assert.notEqual(sounded, -1, `stroke ${count + 1} within five seconds`);
+    if (sounded === count) break;  // the round left play
+    assert.equal(sounded, count + 1, `stroke ${sounded} sounded before aim ${count + 1} was taken up`);
+    count = sounded;
+    const cross = await game.crosshair();
+    if (cross === null) break;  // the felling stroke: the swing is over
+    if (!aims) continue;
+    const before = await game.surface_point(...aims[Math.min(count - 1, aims.length - 1)]);
+    throws.push(Math.hypot(cross.x - before.x, cross.y - before.y) / c.scale);
+    if (count < strokes) await aim_at(game, ...aims[Math.min(count, aims.length - 1)]);
+  }
+  return throws;
+}
+
 describe('title screen', () => {
   for (const [scale, viewport] of [[1, { width: 400, height: 300 }], [2, { width: 800, height: 600 }]]) {
     test(`equals the Linux title pixel for pixel at scale ${scale}`, async () => {
@@ -91,8 +143,6 @@ describe('a whole round', () => {
 
   before(async () => {
     game = await open_game({ width: 800, height: 600 });
-    const c = await game.client();
-    throws = [];
     // The click that starts the round puts the cursor on the first aim.
     clicked_at = await game.read('performance.now()');
     const busy_before = await game.tab.metrics();
@@ -101,28 +151,12 @@ describe('a whole round', () => {
     const locked_at = await game.crosshair();
     // The player counts the strokes as the page sounds them and takes up
     // each aim the moment the stroke before it has sounded.
-    strokes = 0;
-    for (;;) {
-      const sounded = await game.awaited(`window.sound_started(${strokes + 1})`);
-      assert.notEqual(sounded, -1, `stroke ${strokes + 1} within five seconds`);
-      if (sounded === strokes) break;  // the round left play
-      assert.equal(sounded, strokes + 1, `stroke ${sounded} sounded before aim ${strokes + 1} was taken up`);
-      strokes = sounded;
-      const cross = await game.crosshair();
-      if (cross === null) break;  // the felling stroke: the swing is over, the lock gone
-      const [ax, ay] = golden_aims[Math.min(strokes, golden_aims.length - 1)];
-      const [px, py] = golden_aims[Math.min(strokes - 1, golden_aims.length - 1)];
-      const before_throw = await game.surface_point(px, py);
-      throws.push(Math.hypot(cross.x - before_throw.x, cross.y - before_throw.y) / c.scale);
-      const target = await game.surface_point(ax, ay);
-      await game.move_mouse_by(target.x - cross.x, target.y - cross.y);
-      const now = await game.crosshair();
-      assert.deepEqual(now, target, `the crosshair follows the mouse before stroke ${strokes + 1}`);
-    }
+    throws = await play_strokes(game, golden_aims);
+    strokes = throws.length + 1;
     const busy_after = await game.tab.metrics();
     busy_in_round = (busy_after.TaskDuration - busy_before.TaskDuration) /
                     (busy_after.Timestamp - busy_before.Timestamp);
-    await game.until('the result screen', '!document.pointerLockElement && window.presents.length > 0', 10000);
+    await game.until('the result screen', '!document.pointerLockElement', 10000);
     // The result screen is drawn once the fall is over; let its last frame land.
     await game.until('a still screen', `(() => {
       const last = window.presents[window.presents.length - 1];
@@ -188,21 +222,48 @@ describe('a whole round', () => {
 });
 
 describe('leaving and ending', () => {
-  test('after leaving the lock the round goes on, and a click on the surface locks again', async () => {
-    const game = await open_game({ width: 800, height: 600 });
-    await game.click_surface(20, 20);  // a miss: no throw moves the cursor
-    await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
-    // The player leaves the lock (Esc does this in a browser).
-    await game.read('document.exitPointerLock()');
-    await game.until('the lock left', 'document.pointerLockElement === null', 3000);
-    const count = await game.read('window.presents.length');
-    await game.until('the swing going on', `window.presents.length > ${count + 5}`, 3000);
-    assert.equal(await game.crosshair(), null, 'the browser shows its own pointer again');
-    await game.click_surface(20, 20);
-    await game.until('the lock again', 'document.pointerLockElement === document.body', 3000);
-    assert.deepEqual(game.errors, []);
-    await game.close();
-  });
+  // Esc, a tab switch and a frozen page all take the lock away mid-round.
+  for (const [how, leave] of [
+    ['Esc', async (game) => game.read('document.exitPointerLock()')],
+    ['a switch to another tab and a frozen page', async (game) => {
+      const other = await chromium.browser.newPage();
+      await other.bringToFront();
+      await game.until('the lock lost', 'document.pointerLockElement === null', 3000);
+      await game.devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
+      await other.close();
+      await game.tab.bringToFront();
+      await game.devtools.send('Page.setWebLifecycleState', { state: 'active' });
+    }],
+  ]) {
+    test(`after ${how} the throw still holds, and a click on the surface locks again`, async () => {
+      const game = await open_game({ width: 800, height: 600 });
+      // The round starts with the cursor on the trunk: the first stroke hits.
+      await game.click_surface(180, 150);
+      await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+      await leave(game);
+      await game.until('the lock left', 'document.pointerLockElement === null', 3000);
+      // The player holds the mouse still: after the first hit every stroke
+      // misses, because the game's cursor was thrown off the trunk.
+      const before = await game.read('window.heard.filter((h) => h.event === "start").length');
+      await play_strokes(game, null, before + 3);
+      const outcomes = sound_names(await game.read('window.heard'));
+      assert.equal(outcomes.length, 3, outcomes.join());
+      assert.deepEqual(outcomes, ['hit', 'miss', 'miss'], 'held still after the throw');
+      assert.notEqual(await game.crosshair(), null, 'the page still draws the game\'s cursor');
+      // A click with the game's cursor on the surface locks again. The
+      // browser's pointer cannot leave the page, so the player brings the
+      // crosshair to the nearest part of the surface.
+      const [gx, gy] = surface_pixel_at(await game.client(), await game.crosshair());
+      await aim_at(game, Math.min(Math.max(gx, 5), 250), Math.min(Math.max(gy, 5), 206));
+      const p = await game.crosshair();
+      await game.tab.mouse.down();
+      await game.tab.mouse.up();
+      await game.until('the lock again', 'document.pointerLockElement === document.body', 3000);
+      assert.deepEqual(await game.crosshair(), p, 'the click did not move the cursor');
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
 
   test('a right click on the surface ends the game and offers to start it again', async () => {
     const game = await open_game({ width: 800, height: 600 });

@@ -164,21 +164,35 @@ var Module = window.Module || {};
   });
   document.addEventListener('pointerlockerror', () => {});
 
+  // Without the lock the motion is taken from the pointer's own positions:
+  // browsers report none for the first move after the lock ends, or invent
+  // some when a tab comes back to the front.
+  const pointer = { x: 0, y: 0 };
+  function moved_by(e) {
+    const by = page.locked ? [e.movementX, e.movementY] : [e.clientX - pointer.x, e.clientY - pointer.y];
+    pointer.x = e.clientX;
+    pointer.y = e.clientY;
+    return by;
+  }
+
   document.addEventListener('mousemove', (e) => {
+    const [dx, dy] = moved_by(e);
     if (page.in_round) {
-      set_cursor(page.cursor.x + e.movementX, page.cursor.y + e.movementY);
+      set_cursor(page.cursor.x + dx, page.cursor.y + dy);
     } else {
       set_cursor(e.clientX, e.clientY);
     }
   });
 
   document.addEventListener('mousedown', (e) => {
+    moved_by(e);
     start_audio();
     if (!page.in_round) set_cursor(e.clientX, e.clientY);
     if (over_surface(page.cursor.x, page.cursor.y)) e.preventDefault();
   });
 
   document.addEventListener('mouseup', (e) => {
+    moved_by(e);
     start_audio();
     if (!page.in_round) set_cursor(e.clientX, e.clientY);
     const x = page.cursor.x, y = page.cursor.y;
