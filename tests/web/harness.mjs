@@ -156,7 +156,7 @@ function record_what_happens() {
 // session of its own, which is not a user gesture (puppeteer's evaluate is):
 // the only gestures are the ones made with the mouse.
 export class GamePage {
-  static async open(browser, url, viewport = { width: 800, height: 600 }) {
+  static async open(browser, url, viewport = { width: 800, height: 600 }, { waitUntil = 'load' } = {}) {
     const tab = await browser.newPage();
     const game = new GamePage(tab);
     await tab.setViewport(viewport);
@@ -167,7 +167,9 @@ export class GamePage {
     tab.on('requestfailed', (r) => game.errors.push(`request failed: ${r.url()}`));
     await tab.evaluateOnNewDocument(record_what_happens);
     game.devtools = await tab.createCDPSession();
-    await tab.goto(url, { waitUntil: 'load' });
+    // With no waitUntil the page is left loading: for a file that never comes.
+    if (waitUntil) await tab.goto(url, { waitUntil });
+    else tab.goto(url, { timeout: 0 }).catch(() => {});
     game.mouse_at = { x: 0, y: 0 };
     return game;
   }

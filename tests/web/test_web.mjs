@@ -302,7 +302,7 @@ describe('leaving and ending', () => {
   });
 });
 
-describe('a site with a file missing', () => {
+describe('a site with a file missing', { concurrency: true }, () => {
   // Runs `check` on a game served without `file`, and cleans up whatever happens.
   async function without(file, check) {
     const bare = await serve(site, new Set([file]));
@@ -316,19 +316,62 @@ describe('a site with a file missing', () => {
     }
   }
 
-  for (const [file, says] of [
-    ['marutawari.wasm', [/could not run/]],
+  // The notice the player is left with, once it names a failure.
+  async function failure_notice(game, timeout_ms = 10000) {
+    await game.until('the message', `(() => {
+      const b = document.getElementById('again');
+      return b && !b.hidden;
+    })()`, timeout_ms);
+    return game.read(`(() => {
+      const n = document.getElementById('notice').getBoundingClientRect();
+      return { text: document.getElementById('notice-text').textContent,
+               button: document.getElementById('again').textContent,
+               window_hidden: document.getElementById('window').hidden,
+               left: n.left, right: n.right, width: document.documentElement.clientWidth };
+    })()`);
+  }
+
+  const phone = { width: 320, height: 568 };
+  const wasm = fs.readFileSync(path.join(site, 'marutawari.wasm'));
+  // Each case: how the site is served, what the notice must say. All on a
+  // 320-pixel-wide viewport, where the notice must fit.
+  for (const [what, hidden, options, says, timeout_ms, loaded = 'domcontentloaded'] of [
+    ['marutawari.wasm missing', ['marutawari.wasm'], {}, /marutawari\.wasm could not be loaded \(HTTP 404/],
+    ['marutawari.js missing', ['marutawari.js'], {}, /marutawari\.js could not be loaded \(HTTP 404/],
+    ['page.js missing', ['page.js'], {}, /page\.js could not be loaded \(HTTP 404/],
+    ['marutawari.wasm refused (not a program)', [], { replaced: new Map([['marutawari.wasm', Buffer.from('<html>no</html>')]]) },
+     /marutawari\.wasm is not a program this browser can run \(HTTP 200/],
+    ['marutawari.wasm truncated (not a program)', [], { replaced: new Map([['marutawari.wasm', wasm.subarray(0, wasm.length >> 1)]]) },
+     /marutawari\.wasm is not a program this browser can run \(HTTP 200/],
+    ['marutawari.wasm cut off by the server', [], { cut: new Set(['marutawari.wasm']) },
+     /marutawari\.wasm could not be loaded \(HTTP 200.*cut off/],
+    ['marutawari.wasm stalled after its headers', [], { stalled: new Set(['marutawari.wasm']) },
+     /marutawari\.wasm could not be loaded \(HTTP 200.*nothing for 15 s/, 30000],
+    ['marutawari.js stalled after its headers', [], { stalled: new Set(['marutawari.js']) },
+     /marutawari\.js could not be loaded \(HTTP 200.*nothing for 15 s/, 30000],
+    ['page.js stalled after its headers', [], { stalled: new Set(['page.js']) },
+     /page\.js could not be loaded \(no answer within 20 s/, 35000, null],
   ]) {
-    test(`without ${file} the page says what is wrong and offers to reload`, () => without(file, async (game) => {
-      await game.until('the message', '!document.getElementById("notice").hidden', 10000);
-      const text = await game.read('document.getElementById("notice-text").textContent');
-      for (const pattern of says) assert.match(text, pattern);
-      assert.equal(await game.read('document.getElementById("window").hidden'), true);
-      assert.match(await game.read('document.getElementById("again").textContent'), /Reload/);
-      // The browser reports the missing file itself; nothing else goes wrong.
-      const others = game.errors.filter((e) => !/404|marutawari|could not|failed|falling back/i.test(e));
-      assert.deepEqual(others, []);
-    }));
+    test(`${what}: the page says which file and what the server said, and offers to reload`, async () => {
+      const bare = await serve(site, new Set(hidden), options);
+      const game = await GamePage.open(chromium.browser, bare.url, phone, { waitUntil: loaded });
+      try {
+        // Something shows at once, before the program is there.
+        const loading = await game.until('a notice', `(() => {
+          const n = document.getElementById('notice');
+          return n && !n.hidden && document.getElementById('notice-text').textContent;
+        })()`);
+        assert.ok(loading.length > 0, 'a loading notice at once');
+        const notice = await failure_notice(game, timeout_ms);
+        assert.match(notice.text, says);
+        assert.match(notice.button, /Reload/);
+        assert.equal(notice.window_hidden, true);
+        assert.ok(notice.left >= 0 && notice.right <= notice.width, `the notice fits: ${JSON.stringify(notice)}`);
+      } finally {
+        await game.close();
+        bare.close();
+      }
+    });
   }
 
   test('without a sound the game plays on in silence', () => without('tobaru-suka.wav', async (game) => {
