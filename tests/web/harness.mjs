@@ -211,8 +211,8 @@ export class GamePage {
     return this.read(`(() => {
       const canvas = document.getElementById('client');
       const r = canvas.getBoundingClientRect();
-      return { left: r.left, top: r.top, scale: r.width / 276, device_scale: canvas.width / 276,
-               ratio: window.devicePixelRatio };
+      const device_scale = Math.floor(canvas.width / 276), ratio = window.devicePixelRatio;
+      return { left: r.left, top: r.top, scale: device_scale / ratio, device_scale, ratio };
     })()`);
   }
 

@@ -56,6 +56,19 @@ function percentile(values, p) {
 
 // The surface pixel under a point of the viewport, as the page maps it: CSS
 // pixels to the canvas's device pixels, then whole game pixels.
+const in_hit_band = ([x, y]) => x >= 167 && x <= 198 && y >= 22 && y <= 194;
+
+// Whether the strokes a player held still for came out as the thrown
+// crosshair says: a hit only where it landed on the trunk.
+function assert_held_strokes(outcomes, held, start) {
+  assert.equal(outcomes[0], 'hit', 'the first stroke, on the trunk, hits');
+  assert.notDeepEqual(held[0], start, 'the hit threw the crosshair');
+  for (let i = 1; i < outcomes.length; ++i) {
+    assert.equal(outcomes[i], in_hit_band(held[i - 1]) ? 'hit' : 'miss',
+                 `stroke ${i + 1} with the crosshair held on (${held[i - 1]})`);
+  }
+}
+
 function surface_pixel_at(c, point) {
   const device = (v, corner) => Math.floor((v - corner) * c.ratio + 1e-6);
   return [Math.floor(device(point.x, c.left) / c.device_scale) - 10,
@@ -85,10 +98,12 @@ async function aim_at(game, x, y) {
 // one holds; with no aims the mouse is held still). Stops after `strokes`
 // strokes or when the round leaves play.
 // Returns the crosshair's distance from the last aim after each stroke (a
-// throw), in game pixels.
+// throw), in game pixels; with no aims, the surface pixel the crosshair
+// stands on after each stroke.
 async function play_strokes(game, aims, strokes = Infinity) {
   const c = await game.client();
   const throws = [];
+  const held = [];
   let count = 0;
   while (count < strokes) {
     const sounded = await game.awaited(`window.sound_started(${count + 1})`);
@@ -98,12 +113,15 @@ async function play_strokes(game, aims, strokes = Infinity) {
     count = sounded;
     const cross = await game.crosshair();
     if (cross === null) break;  // the felling stroke: the swing is over
-    if (!aims) continue;
+    if (!aims) {
+      held.push(surface_pixel_at(c, cross));
+      continue;
+    }
     const before = await game.surface_point(...aims[Math.min(count - 1, aims.length - 1)]);
     throws.push(Math.hypot(cross.x - before.x, cross.y - before.y) / c.scale);
     if (count < strokes) await aim_at(game, ...aims[Math.min(count, aims.length - 1)]);
   }
-  return throws;
+  return aims ? throws : held;
 }
 
 describe('title screen', () => {
@@ -117,7 +135,7 @@ describe('title screen', () => {
       // The window's face and sunken edge round the surface.
       const face = await game.read(`(() => {
         const canvas = document.getElementById('client');
-        const c = canvas.getContext('2d'), s = canvas.width / 276;
+        const c = canvas.getContext('2d'), s = Math.floor(canvas.width / 276);
         const at = (x, y) => Array.from(c.getImageData(x * s, y * s, 1, 1).data.slice(0, 3)).join(',');
         return [at(2, 2), at(8, 100), at(267, 100)];
       })()`);
@@ -136,6 +154,101 @@ describe('title screen', () => {
       await game.close();
     });
   }
+});
+
+describe('fractional display scales and zoom', () => {
+  const ratios = [1.25, 1.5, 1.75, 2.5];
+  const sizes = [{ width: 1366, height: 768 }, { width: 1200, height: 500 }];
+  for (const ratio of ratios) {
+    for (const size of sizes) {
+      test(`at ${ratio} on ${size.width} x ${size.height} every game pixel is one solid square`, async () => {
+        const game = await open_game({ ...size, deviceScaleFactor: ratio });
+        const c = await game.client();
+        assert.equal(c.ratio, ratio);
+        assert.ok(Number.isInteger(c.device_scale) && c.device_scale >= 1);
+        const { picture, crisp } = await game.surface_picture();
+        assert.equal(picture.differences(golden('title.ppm')), '');
+        assert.ok(crisp, `${c.device_scale} device pixels a side, on the device pixel grid`);
+        assert.deepEqual(game.errors, []);
+        await game.close();
+      });
+    }
+  }
+
+  // The edges of the hit band, at a ratio where game pixels are 1.6 CSS pixels.
+  test('strokes hit and miss at the trunk\'s very edges at 1.25', async () => {
+    const game = await open_game({ width: 1200, height: 500, deviceScaleFactor: 1.25 });
+    const aims = [[166, 100], [167, 22], [198, 194], [199, 100]];
+    await game.click_surface(...aims[0]);
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    await play_strokes(game, aims, aims.length);
+    assert.deepEqual(sound_names(await game.read('window.heard')), ['miss', 'hit', 'hit', 'miss']);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('a zoom lays the window out again in whole device pixels', async () => {
+    const game = await open_game({ width: 1366, height: 768, deviceScaleFactor: 1 });
+    // A browser zoom of 150 % is a device pixel ratio of 1.5 on a viewport of 2/3 the size.
+    await game.tab.setViewport({ width: 911, height: 512, deviceScaleFactor: 1.5 });
+    await game.until('the new layout', `(() => {
+      const canvas = document.getElementById('client');
+      return Math.abs(canvas.getBoundingClientRect().width * 1.5 - canvas.width) < 1;
+    })()`);
+    const { picture, crisp } = await game.surface_picture();
+    assert.equal(picture.differences(golden('title.ppm')), '');
+    assert.ok(crisp);
+    await game.close();
+  });
+
+  test('without page.css the window still works: a click starts a round and hits where it points', async () => {
+    const bare = await serve(site, new Set(['page.css']));
+    const game = await GamePage.open(chromium.browser, bare.url, { width: 800, height: 600, deviceScaleFactor: 1.5 });
+    try {
+      await game.until('the title screen', 'window.presents.length > 0 && !document.getElementById("window").hidden');
+      await game.click_surface(180, 150);
+      await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+      await play_strokes(game, [[180, 150]], 2);
+      assert.deepEqual(sound_names(await game.read('window.heard')), ['hit', 'hit']);
+    } finally {
+      await game.close();
+      bare.close();
+    }
+  });
+});
+
+describe('on a phone: touch only', () => {
+  test('a tap starts a round, a drag moves the crosshair like a trackpad, and the throw holds', async () => {
+    const game = await open_game({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const touch = game.tab.touchscreen;
+    const start = await game.surface_point(180, 150);
+    await touch.tap(start.x, start.y);
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    assert.deepEqual(surface_pixel_at(await game.client(), await game.crosshair()), [180, 150]);
+    // The first stroke hits where the tap was and throws the crosshair; the
+    // finger stays off the screen, so the next stroke lands where it was thrown.
+    const held = await play_strokes(game, null, 2);
+    assert_held_strokes(sound_names(await game.read('window.heard')), held, [180, 150]);
+    // A drag anywhere moves the crosshair by as much as the finger moved.
+    const c = await game.client();
+    const cross = await game.crosshair();
+    const target = await game.surface_point(180, 150);
+    const from = { x: 200, y: 700 };
+    const to = { x: from.x + Math.round(target.x - cross.x), y: from.y + Math.round(target.y - cross.y) };
+    await touch.touchStart(from.x, from.y);
+    await touch.touchMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+    await touch.touchMove(to.x, to.y);
+    await touch.touchEnd();
+    const moved = await game.crosshair();
+    assert.ok(Math.abs(moved.x - cross.x - (to.x - from.x)) < 1 && Math.abs(moved.y - cross.y - (to.y - from.y)) < 1,
+              `moved from ${JSON.stringify(cross)} to ${JSON.stringify(moved)}`);
+    assert.deepEqual(surface_pixel_at(c, moved), [180, 150]);
+    const heard = await game.read('window.heard.filter((h) => h.event === "start").length');
+    assert.equal(await game.awaited(`window.sound_started(${heard + 1})`), heard + 1);
+    assert.equal(sound_names(await game.read('window.heard')).at(-1), 'hit', 'the dragged crosshair hits');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
 });
 
 describe('a whole round', () => {
@@ -245,10 +358,10 @@ describe('leaving and ending', () => {
       // The player holds the mouse still: after the first hit every stroke
       // misses, because the game's cursor was thrown off the trunk.
       const before = await game.read('window.heard.filter((h) => h.event === "start").length');
-      await play_strokes(game, null, before + 3);
+      const held = await play_strokes(game, null, before + 3);
       const outcomes = sound_names(await game.read('window.heard'));
       assert.equal(outcomes.length, 3, outcomes.join());
-      assert.deepEqual(outcomes, ['hit', 'miss', 'miss'], 'held still after the throw');
+      assert_held_strokes(outcomes, held, [180, 150]);
       assert.notEqual(await game.crosshair(), null, 'the page still draws the game\'s cursor');
       // A click with the game's cursor on the surface locks again. The
       // browser's pointer cannot leave the page, so the player brings the

@@ -64,31 +64,47 @@ var Module = window.Module || {};
     const vw = Math.floor(document.documentElement.clientWidth * ratio + 1e-6);
     const vh = Math.floor(document.documentElement.clientHeight * ratio + 1e-6);
     const s = Math.max(1, Math.min(Math.floor(vw / outer_w), Math.floor(vh / outer_h)));
-    // On whole device pixels, so the canvas's edges fall between them.
-    const left = Math.max(0, Math.floor((vw - outer_w * s) / 2));
-    const top = Math.max(0, Math.floor((vh - outer_h * s) / 2));
+    // The canvas's corner on a whole device pixel, so its pixels are the
+    // screen's. Browsers place boxes in 1/64 CSS pixels, so the corner is
+    // moved to the nearest device pixel whose CSS position they can hold.
+    // The same for its size: a canvas whose CSS size the browser rounds is
+    // resampled, and a column of game pixels comes out a device pixel short.
+    const on_grid = (device) => {
+      for (let d = device; d < device + 64 * Math.ceil(ratio); ++d) {
+        const units = (d / ratio) * 64;
+        if (Math.abs(units - Math.round(units)) < 1e-6) return d;
+      }
+      return device;
+    };
+    const left = on_grid(Math.max(0, Math.floor((vw - outer_w * s) / 2)) + l.frame * s);
+    const top = on_grid(Math.max(0, Math.floor((vh - outer_h * s) / 2)) + (l.frame + l.caption) * s);
+    const css = (device) => `${device / ratio}px`;
+    // The window's frame and caption behind it, drawn by page.css.
     const win = element('window');
-    win.style.setProperty('--s', `${s / ratio}px`);
+    win.style.setProperty('--s', css(s));
     win.style.setProperty('--frame', l.frame);
     win.style.setProperty('--caption', l.caption);
-    win.style.width = `${(outer_w * s) / ratio}px`;
-    win.style.left = `${left / ratio}px`;
-    win.style.top = `${top / ratio}px`;
-    // The canvas's own size is set here, not only by page.css, so the game
-    // maps the pointer right even without the style sheet.
-    canvas.style.width = `${(l.client_width * s) / ratio}px`;
-    canvas.style.height = `${(l.client_height * s) / ratio}px`;
-    const surface = element('surface').style;
-    surface.left = `${(l.surface_left * s) / ratio}px`;
-    surface.top = `${((l.caption + l.surface_top) * s) / ratio}px`;
-    surface.width = `${(l.surface_width * s) / ratio}px`;
-    surface.height = `${(l.surface_height * s) / ratio}px`;
-    if (canvas.width !== l.client_width * s || canvas.height !== l.client_height * s) {
-      canvas.width = l.client_width * s;
-      canvas.height = l.client_height * s;
+    win.style.left = css(left - l.frame * s);
+    win.style.top = css(top - (l.frame + l.caption) * s);
+    // The canvas and the surface over it are placed here, not by page.css,
+    // so the game maps the pointer right even without the style sheet.
+    const place = (box, x, y, w, h) => {
+      Object.assign(box.style, { position: 'absolute', left: css(x), top: css(y), width: css(w), height: css(h) });
+    };
+    // A few device pixels of the frame's colour right and below the client
+    // area make up the canvas's size.
+    const width = on_grid(l.client_width * s), height = on_grid(l.client_height * s);
+    win.style.width = css(width + 2 * l.frame * s);
+    win.style.height = css(height + (2 * l.frame + l.caption) * s);
+    place(canvas, left, top, width, height);
+    place(element('surface'), left + l.surface_left * s, top + l.surface_top * s,
+          l.surface_width * s, l.surface_height * s);
+    page.scale = s;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
       draw_client();
     }
-    page.scale = s;
     set_cursor(page.cursor.x, page.cursor.y);
   }
 
@@ -96,7 +112,10 @@ var Module = window.Module || {};
   // one CSS pixel holds, read from the canvas itself.
   function client_box() {
     const r = canvas.getBoundingClientRect();
-    return { left: r.left, top: r.top, per_css: r.width > 0 ? canvas.width / r.width : 1 };
+    const ratio = window.devicePixelRatio || 1;
+    // The box's width is rounded to the browser's layout units; the ratio is exact.
+    const per_css = Math.abs(r.width * ratio - canvas.width) < 1 ? ratio : r.width > 0 ? canvas.width / r.width : 1;
+    return { left: r.left, top: r.top, per_css };
   }
 
   // A point of the viewport (CSS pixels) as device pixels from the client
@@ -137,6 +156,11 @@ var Module = window.Module || {};
     page.cursor.y = clamp(y, 0, Math.max(0, v.h - 1));
     draw_crosshair();
   }
+
+  // Where the crosshair is drawn is where the game's cursor is: not left to page.css.
+  Object.assign(element('overlay').style, { position: 'fixed', left: '0', top: '0', width: '100%', height: '100%',
+                                            pointerEvents: 'none', overflow: 'hidden', zIndex: '10' });
+  Object.assign(element('crosshair').style, { position: 'absolute', left: '-10px', top: '-10px' });
 
   function draw_crosshair() {
     const cross = element('crosshair');
@@ -272,7 +296,7 @@ var Module = window.Module || {};
 
   // --- the end and failures
   function show_notice(text, button_text) {
-    element('window').hidden = true;
+    for (const id of ['window', 'client', 'surface']) element(id).hidden = true;
     element('notice-text').textContent = text;
     const again = element('again');
     again.textContent = button_text;
@@ -316,8 +340,13 @@ var Module = window.Module || {};
   function draw_client() {
     if (!page.image) return;
     const context = canvas.getContext('2d');
+    const w = page.image.width * page.scale, h = page.image.height * page.scale;
+    if (canvas.width > w || canvas.height > h) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    }
     context.imageSmoothingEnabled = false;
-    context.drawImage(page.image, 0, 0, canvas.width, canvas.height);
+    context.drawImage(page.image, 0, 0, w, h);
   }
 
   // --- what the game calls, from inside its waits
@@ -329,7 +358,7 @@ var Module = window.Module || {};
       page.image.height = l.client_height;
       layout();
       element('notice').hidden = true;
-      element('window').hidden = false;
+      for (const id of ['window', 'client', 'surface']) element(id).hidden = false;
       const c = client_box();
       return [Math.round(c.left * c.per_css), Math.round(c.top * c.per_css)];
     },
