@@ -145,10 +145,10 @@ function record_what_happens() {
     }, 5000);
     news();
   });
-  const draw = CanvasRenderingContext2D.prototype.drawImage;
-  CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     if (this.canvas.id === 'client') window.presents.push(performance.now());
-    return draw.apply(this, args);
+    return put.apply(this, args);
   };
 }
 
@@ -211,7 +211,8 @@ export class GamePage {
     return this.read(`(() => {
       const canvas = document.getElementById('client');
       const r = canvas.getBoundingClientRect();
-      const device_scale = Math.floor(canvas.width / 276), ratio = window.devicePixelRatio;
+      const ratio = window.devicePixelRatio;
+      const device_scale = Math.round((r.width * ratio) / canvas.width);
       return { left: r.left, top: r.top, scale: device_scale / ratio, device_scale, ratio };
     })()`);
   }

@@ -135,8 +135,8 @@ describe('title screen', () => {
       // The window's face and sunken edge round the surface.
       const face = await game.read(`(() => {
         const canvas = document.getElementById('client');
-        const c = canvas.getContext('2d'), s = Math.floor(canvas.width / 276);
-        const at = (x, y) => Array.from(c.getImageData(x * s, y * s, 1, 1).data.slice(0, 3)).join(',');
+        const c = canvas.getContext('2d');
+        const at = (x, y) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)).join(',');
         return [at(2, 2), at(8, 100), at(267, 100)];
       })()`);
       assert.deepEqual(face, ['192,192,192', '128,128,128', '255,255,255']);
@@ -193,7 +193,7 @@ describe('fractional display scales and zoom', () => {
     await game.tab.setViewport({ width: 911, height: 512, deviceScaleFactor: 1.5 });
     await game.until('the new layout', `(() => {
       const canvas = document.getElementById('client');
-      return Math.abs(canvas.getBoundingClientRect().width * 1.5 - canvas.width) < 1;
+      return Math.abs(canvas.getBoundingClientRect().width * 1.5 / canvas.width - 3) < 0.01;
     })()`);
     const { picture, crisp } = await game.surface_picture();
     assert.equal(picture.differences(golden('title.ppm')), '');
@@ -332,6 +332,92 @@ describe('a whole round', () => {
   });
 
   after(async () => { if (game) await game.close(); });
+});
+
+describe('input inside the waits', () => {
+  // The game takes its input through the page's queue; the test notes when.
+  async function open_noting_input() {
+    const game = await open_game({ width: 800, height: 600 });
+    await game.read(`(() => {
+      const take = Module.page.take_input;
+      window.taken = [];
+      Module.page.take_input = (deadline) => {
+        const input = take(deadline);
+        if (input) window.taken.push({ at: input.at, when: performance.now() });
+        return input;
+      };
+    })()`);
+    return game;
+  }
+
+  // Releases dispatched by DevTools, stamped with a moment of the page's clock.
+  function release_at(game, origin, ms) {
+    const at = { x: game.mouse_at.x, y: game.mouse_at.y, button: 'left', clickCount: 1 };
+    return [game.devtools.send('Input.dispatchMouseEvent', { ...at, type: 'mousePressed', timestamp: (origin + ms - 1) / 1000 }),
+            game.devtools.send('Input.dispatchMouseEvent', { ...at, type: 'mouseReleased', timestamp: (origin + ms) / 1000 })];
+  }
+
+  test('a release that came before a step\'s deadline is taken in that wait, even when read after it', async () => {
+    const game = await open_noting_input();
+    await game.click_surface(20, 20);  // a round of misses that goes on
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    const origin = await game.read('performance.timeOrigin');
+    let trials = 0;
+    for (let attempt = 0; attempt < 30 && trials < 3; ++attempt) {
+      const seen = await game.read('window.presents.length');
+      await game.until('a new step', `window.presents.length > ${seen}`, 3000, 1);
+      const { step, taken } = await game.read('({ step: window.presents.at(-1), taken: window.taken.length })');
+      // The page is busy from now until well after the step's deadline (at
+      // most 50 ms after its frame), as a slow page or machine would be; one
+      // release arrives 10 ms before the deadline, one 6 ms after it.
+      const busy = game.devtools.send('Runtime.evaluate', { expression: `(() => {
+        window.busy_from = performance.now();
+        while (performance.now() < ${step} + 70) {}
+      })()` });
+      await Promise.all([busy, ...release_at(game, origin, step + 39), ...release_at(game, origin, step + 56)]);
+      await game.until('both releases taken', `window.taken.length >= ${taken + 2}`, 3000);
+      const r = await game.read(`({ from: window.busy_from, taken: window.taken.slice(${taken}),
+                                   next: window.presents.find((p) => p > ${step}) })`);
+      if (r.from > step + 35) continue;  // the page was not busy across the deadline: no trial
+      trials += 1;
+      assert.ok(r.taken[0].when > step + 50, 'read after the deadline');
+      assert.ok(r.taken[0].when < r.next, `the early release taken in its wait: ${JSON.stringify(r)}`);
+      assert.ok(r.taken[1].when > r.next, `the late one in the next wait: ${JSON.stringify(r)}`);
+    }
+    assert.ok(trials >= 1, 'the page was made busy across a deadline at least once');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('releases across the waits, and the cost of waiting (figures only)', async () => {
+    const game = await open_noting_input();
+    await game.click_surface(20, 20);
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    // The player holds still for two seconds: what the page costs in a round.
+    const before = await game.tab.metrics();
+    await game.awaited('new Promise((resolve) => setTimeout(resolve, 2000))');
+    const after = await game.tab.metrics();
+    const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+    // 100 releases at random moments of the steps.
+    for (let i = 0; i < 100; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, Math.random() * 50));
+      await game.tab.mouse.down();
+      await game.tab.mouse.up();
+    }
+    await game.until('all taken', 'window.taken.length >= 100', 5000);
+    const { taken, presents } = await game.read('({ taken: window.taken, presents: window.presents })');
+    let in_wait = 0;
+    const lag = [];
+    for (const t of taken) {
+      const next = presents.find((p) => p > t.at + 1);
+      if (next === undefined || t.when < next) in_wait += 1;
+      lag.push(t.when - t.at);
+    }
+    console.log(`input: ${in_wait} of ${taken.length} releases taken in the wait they arrived in; ` +
+                `taken ${percentile(lag, 50).toFixed(1)} ms after arriving (median), ${Math.max(...lag).toFixed(1)} ms at most; ` +
+                `the page's main thread busy ${(100 * busy).toFixed(2)} % of a round held still`);
+    await game.close();
+  });
 });
 
 describe('leaving and ending', () => {

@@ -36,7 +36,7 @@ var Module = window.Module || {};
     sound_data: new Map(),     // file name -> fetched bytes
     sound_buffers: new Map(),  // file name -> decoded AudioBuffer
     playing: null,
-    image: null,        // the client area at one device pixel per game pixel
+    image: null,        // the client area as last presented
   };
 
   // The tick of the game (the page's clock in whole milliseconds) at which the
@@ -67,8 +67,6 @@ var Module = window.Module || {};
     // The canvas's corner on a whole device pixel, so its pixels are the
     // screen's. Browsers place boxes in 1/64 CSS pixels, so the corner is
     // moved to the nearest device pixel whose CSS position they can hold.
-    // The same for its size: a canvas whose CSS size the browser rounds is
-    // resampled, and a column of game pixels comes out a device pixel short.
     const on_grid = (device) => {
       for (let d = device; d < device + 64 * Math.ceil(ratio); ++d) {
         const units = (d / ratio) * 64;
@@ -91,12 +89,21 @@ var Module = window.Module || {};
     const place = (box, x, y, w, h) => {
       Object.assign(box.style, { position: 'absolute', left: css(x), top: css(y), width: css(w), height: css(h) });
     };
-    // A few device pixels of the frame's colour right and below the client
-    // area make up the canvas's size.
-    const width = on_grid(l.client_width * s), height = on_grid(l.client_height * s);
-    win.style.width = css(width + 2 * l.frame * s);
-    win.style.height = css(height + (2 * l.frame + l.caption) * s);
-    place(canvas, left, top, width, height);
+    // The canvas holds game pixels and the browser scales it up by s,
+    // nearest-neighbour: a canvas of the screen's own pixels costs several
+    // times as much to put on the screen. Its CSS size must be one the
+    // browser holds exactly too, or it is resampled and a column of game
+    // pixels comes out a device pixel short: a few game pixels of the
+    // frame's colour right and below the client area make it up.
+    const fit = (count) => {
+      for (let n = count; n < count + 64 * Math.ceil(ratio); ++n) if (on_grid(n * s) === n * s) return n;
+      return count;
+    };
+    const width = fit(l.client_width), height = fit(l.client_height);
+    win.style.width = css((width + 2 * l.frame) * s);
+    win.style.height = css((height + 2 * l.frame + l.caption) * s);
+    place(canvas, left, top, width * s, height * s);
+    canvas.style.imageRendering = 'pixelated';
     place(element('surface'), left + l.surface_left * s, top + l.surface_top * s,
           l.surface_width * s, l.surface_height * s);
     page.scale = s;
@@ -114,7 +121,8 @@ var Module = window.Module || {};
     const r = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     // The box's width is rounded to the browser's layout units; the ratio is exact.
-    const per_css = Math.abs(r.width * ratio - canvas.width) < 1 ? ratio : r.width > 0 ? canvas.width / r.width : 1;
+    const device_width = canvas.width * page.scale;
+    const per_css = Math.abs(r.width * ratio - device_width) < 1 ? ratio : r.width > 0 ? device_width / r.width : 1;
     return { left: r.left, top: r.top, per_css };
   }
 
@@ -340,22 +348,18 @@ var Module = window.Module || {};
   function draw_client() {
     if (!page.image) return;
     const context = canvas.getContext('2d');
-    const w = page.image.width * page.scale, h = page.image.height * page.scale;
-    if (canvas.width > w || canvas.height > h) {
+    if (canvas.width > page.image.width || canvas.height > page.image.height) {
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
     }
-    context.imageSmoothingEnabled = false;
-    context.drawImage(page.image, 0, 0, w, h);
+    context.putImageData(page.image, 0, 0);
   }
 
   // --- what the game calls, from inside its waits
   Module.page = {
     show_window(l) {
       page.layout = l;
-      page.image = document.createElement('canvas');
-      page.image.width = l.client_width;
-      page.image.height = l.client_height;
+      page.image = canvas.getContext('2d').createImageData(l.client_width, l.client_height);
       layout();
       element('notice').hidden = true;
       for (const id of ['window', 'client', 'surface']) element(id).hidden = false;
@@ -396,11 +400,8 @@ var Module = window.Module || {};
       set_cursor(c.left + x / c.per_css, c.top + y / c.per_css);
     },
     present(pixels) {
-      const context = page.image.getContext('2d');
-      const picture = context.createImageData(page.image.width, page.image.height);
-      picture.data.set(pixels);
-      context.putImageData(picture, 0, 0);
-      draw_client();
+      page.image.data.set(pixels);
+      canvas.getContext('2d').putImageData(page.image, 0, 0);
     },
     can_draw: () => !!canvas.getContext('2d'),
     set_in_round(yes) {
