@@ -197,7 +197,7 @@ export class GamePage {
   async until(what, expression, timeout_ms = 10000, interval_ms = 20) {
     const until = Date.now() + timeout_ms;
     for (;;) {
-      const value = await this.read(expression);
+      const value = await this.awaited(expression);  // a promise's value, where it makes one
       if (value) return value;
       if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
       await new Promise((resolve) => setTimeout(resolve, interval_ms));

@@ -3,6 +3,7 @@
 //   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -591,6 +592,85 @@ describe('a site with a file missing', { concurrency: true }, () => {
       assert.deepEqual(game.errors, []);
     } finally {
       await game.close();
+    }
+  });
+});
+
+describe('offline and installable', () => {
+  // The time from the start of a load to the title screen on the page's clock.
+  const title_after = (game) => game.until('the title screen',
+    'window.presents.length > 0 && !document.getElementById("window").hidden && window.presents[0]', 30000);
+
+  test('once loaded the game plays offline, and a new version served replaces the kept one', async () => {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-site-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const host = await serve(copy);
+    const game = await GamePage.open(chromium.browser, host.url);
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      const manifest = await game.awaited(`fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())`);
+      assert.equal(manifest.name, 'ころぽランド 『ざくろの丸太割』');
+      for (const size of ['192x192', '512x512']) {
+        const icon = manifest.icons.find((i) => i.sizes === size);
+        assert.ok(icon, `an icon of ${size}`);
+        assert.ok(fs.existsSync(path.join(copy, icon.src)), icon.src);
+      }
+      // Offline, a reload plays from the kept files.
+      await game.tab.setOfflineMode(true);
+      await game.tab.reload({ waitUntil: 'load' });
+      await title_after(game);
+      await game.click_surface(20, 20);
+      await game.until('a round offline', '!document.getElementById("crosshair").hidden', 3000);
+      await game.tab.setOfflineMode(false);
+      // A new version on the server: the next load installs it, the one
+      // after plays it, and the old files are gone.
+      fs.appendFileSync(path.join(copy, 'page.css'), '\n/* the new version */\n');
+      const worker = path.join(copy, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, "const version = 'newer'"));
+      await game.tab.reload({ waitUntil: 'load' });
+      await game.until('the new version kept', `(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === 'marutawari-newer';
+      })()`, 10000, 100);
+      await game.tab.reload({ waitUntil: 'load' });
+      await title_after(game);
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+    } finally {
+      await game.close();
+      host.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  test('a cold load on a slow line, and a second load offline (figures only)', async () => {
+    const host = await serve(site);  // an origin of its own: nothing kept yet
+    const tab = await chromium.browser.newPage();
+    const game = new GamePage(tab);
+    try {
+      await tab.evaluateOnNewDocument(() => {
+        window.presents = [];
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          if (this.canvas.id === 'client') window.presents.push(performance.now());
+          return put.apply(this, args);
+        };
+      });
+      game.devtools = await tab.createCDPSession();
+      await game.devtools.send('Network.enable');
+      await game.devtools.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+      await tab.goto(host.url, { waitUntil: 'load' });
+      const cold = await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null', 30000);
+      await tab.setOfflineMode(true);
+      await tab.reload({ waitUntil: 'load' });
+      const offline = await title_after(game);
+      console.log(`load: the first title frame ${cold.toFixed(0)} ms into a cold load at 10 Mbit/s ` +
+                  `with 40 ms latency, ${offline.toFixed(0)} ms into a load offline`);
+    } finally {
+      await tab.close();
+      host.close();
     }
   });
 });
