@@ -75,9 +75,9 @@ Input take_input(std::optional<std::uint32_t> deadline) {
 void sleep(double ms) { js_sleep(ms); }
 bool can_draw() { return js_can_draw() != 0; }
 PointXY show_window(const WindowLayout& layout) {
-  const int fields[8] = {layout.client_width,   layout.client_height, layout.surface_left,
-                         layout.surface_top,    layout.surface_width, layout.surface_height,
-                         layout.frame,          layout.caption};
+  const int fields[8] = {layout.client_width, layout.client_height, layout.surface_left,
+                         layout.surface_top,  layout.surface_width, layout.surface_height,
+                         layout.frame,        layout.caption};
   int corner[2] = {0, 0};
   js_show_window(fields, corner);
   return {corner[0], corner[1]};

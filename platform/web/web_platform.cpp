@@ -65,8 +65,7 @@ WindowMetrics WebPlatform::window_metrics() {
   return m;
 }
 
-bool WebPlatform::deliver_pending(InputHandlers& handlers,
-                                  std::optional<std::uint32_t> deadline) {
+bool WebPlatform::deliver_pending(InputHandlers& handlers, std::optional<std::uint32_t> deadline) {
   bool delivered = false;
   for (;;) {
     const page_bridge::Input input = page_bridge::take_input(deadline);

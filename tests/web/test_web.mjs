@@ -676,7 +676,13 @@ describe('offline and installable', () => {
 });
 
 test('download size (figures only)', () => {
-  // What a browser fetches to play; the licence text is served but not fetched.
-  const { raw, gzip } = download_size(site, (name) => !name.endsWith('.txt'));
-  console.log(`download: ${raw} bytes, ${gzip} bytes with gzip -9`);
+  // What a browser fetches to play, and what the offline copy adds (the
+  // installed app's large icons, the service worker); the licence is served
+  // but not fetched.
+  const to_play = new Set(['index.html', 'page.js', 'page.css', 'marutawari.js', 'marutawari.wasm',
+                           'tobaru-hit.wav', 'tobaru-suka.wav', 'icon-16.png', 'icon-32.png', 'manifest.webmanifest']);
+  const play = download_size(site, (name) => to_play.has(name));
+  const kept = download_size(site, (name) => !to_play.has(name) && !name.endsWith('.txt'));
+  console.log(`download: ${play.raw} bytes to play, ${play.gzip} bytes with gzip -9; ` +
+              `the offline copy adds ${kept.raw} bytes, ${kept.gzip} with gzip -9`);
 });
