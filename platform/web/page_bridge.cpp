@@ -29,8 +29,8 @@ EM_JS(void, js_show_window, (const int* layout, int* out), {
   HEAP32[(out >> 2) + 1] = corner[1];
 });
 EM_JS(int, js_scale, (), { return Module.page.scale(); });
-EM_JS(void, js_present, (const std::uint8_t* pixels, int size), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + size));
+EM_JS(void, js_present, (const std::uint8_t* pixels, int size, int left, int top, int width, int height), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + size), left, top, width, height);
 });
 
 EM_JS(void, js_cursor_in_client, (int* out), {
@@ -84,8 +84,9 @@ PointXY show_window(const WindowLayout& layout) {
 }
 int scale() { return js_scale(); }
 
-void present(std::span<const std::uint8_t> rgba) {
-  js_present(rgba.data(), static_cast<int>(rgba.size()));
+void present(std::span<const std::uint8_t> rgba, const PixelBox& box) {
+  js_present(rgba.data(), static_cast<int>(rgba.size()), box.left, box.top, box.width(),
+             box.height());
 }
 
 PointXY cursor_in_client() {

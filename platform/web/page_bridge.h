@@ -6,6 +6,7 @@
 #include <string>
 
 #include "point_xy.h"
+#include "surface.h"
 
 // The calls into the page's script (page/page.js). The page's handlers only
 // queue input; the game takes it from here, inside its own waits, so nothing
@@ -44,7 +45,9 @@ struct WindowLayout {
 PointXY show_window(const WindowLayout& layout);
 // Device pixels per game pixel: a whole number.
 int scale();
-void present(std::span<const std::uint8_t> rgba);
+// Puts `box` (client pixels, edges included) of `rgba`, the whole client
+// area, on the screen.
+void present(std::span<const std::uint8_t> rgba, const PixelBox& box);
 
 // The page's cursor, in device pixels from the client area's corner.
 PointXY cursor_in_client();

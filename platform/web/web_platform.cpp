@@ -112,17 +112,43 @@ void WebPlatform::set_in_round(bool in_round) {
   page_bridge::set_in_round(in_round);
 }
 
+void WebPlatform::set_rgba(int x, int y, Colour c) {
+  const std::size_t i =
+      4 * (static_cast<std::size_t>(y) * window_face::width + static_cast<std::size_t>(x));
+  rgba_[i] = static_cast<std::uint8_t>(red_of(c));
+  rgba_[i + 1] = static_cast<std::uint8_t>(green_of(c));
+  rgba_[i + 2] = static_cast<std::uint8_t>(blue_of(c));
+  rgba_[i + 3] = 255;
+}
+
+// The whole window once; after that only what the game drew since, as the
+// Linux backend does: a step changes a small part of the surface.
 void WebPlatform::present() {
-  if (surface_.version() == presented_version_) return;
-  presented_version_ = surface_.version();
-  window_face::compose(surface_, client_);
-  for (std::size_t i = 0; i < client_.size(); ++i) {
-    rgba_[4 * i] = static_cast<std::uint8_t>(red_of(client_[i]));
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(green_of(client_[i]));
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(blue_of(client_[i]));
-    rgba_[4 * i + 3] = 255;
+  const Surface::Changes changed = surface_.take_changes();
+  if (!presented_) {
+    presented_ = true;
+    window_face::compose(surface_, client_);
+    for (int y = 0; y < window_face::height; ++y) {
+      for (int x = 0; x < window_face::width; ++x) {
+        set_rgba(x, y,
+                 client_[static_cast<std::size_t>(y) * window_face::width +
+                         static_cast<std::size_t>(x)]);
+      }
+    }
+    page_bridge::present(rgba_, {0, 0, window_face::width - 1, window_face::height - 1});
+    return;
   }
-  page_bridge::present(rgba_);
+  if (changed.box.empty()) return;
+  for (int y = changed.box.top; y <= changed.box.bottom; ++y) {
+    const RowSpan& row = changed.rows[static_cast<std::size_t>(y)];
+    for (int x = row.left; x <= row.right; ++x) {
+      set_rgba(x + window_face::surface_left, y + window_face::surface_top, surface_.pixel(x, y));
+    }
+  }
+  page_bridge::present(rgba_, {changed.box.left + window_face::surface_left,
+                               changed.box.top + window_face::surface_top,
+                               changed.box.right + window_face::surface_left,
+                               changed.box.bottom + window_face::surface_top});
 }
 
 // The page's device pixels count from the placed corner as screen pixels

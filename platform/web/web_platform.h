@@ -40,12 +40,13 @@ class WebPlatform final : public Platform {
   // without one); whether any was.
   bool deliver_pending(InputHandlers& handlers, std::optional<std::uint32_t> deadline);
   void present();
+  void set_rgba(int x, int y, Colour c);
   void set_in_round(bool in_round);
 
   const Surface& surface_;
   std::vector<Colour> client_;      // the window's client area, as composed
   std::vector<std::uint8_t> rgba_;  // the same for the canvas
-  std::uint64_t presented_version_ = ~std::uint64_t{0};
+  bool presented_ = false;
   // The client area's corner in screen coordinates. The page may move the
   // window when the viewport changes, but screen coordinates count from this
   // corner, so for the game the window never moves.

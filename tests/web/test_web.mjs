@@ -336,7 +336,8 @@ describe('a whole round', () => {
 });
 
 describe('input inside the waits', () => {
-  // The game takes its input through the page's queue; the test notes when.
+  // The game takes its input through the page's queue; the test notes when,
+  // and how many frames had been put on the screen by then.
   async function open_noting_input() {
     const game = await open_game({ width: 800, height: 600 });
     await game.read(`(() => {
@@ -344,7 +345,7 @@ describe('input inside the waits', () => {
       window.taken = [];
       Module.page.take_input = (deadline) => {
         const input = take(deadline);
-        if (input) window.taken.push({ at: input.at, when: performance.now() });
+        if (input) window.taken.push({ at: input.at, when: performance.now(), frames: window.presents.length });
         return input;
       };
     })()`);
@@ -367,7 +368,8 @@ describe('input inside the waits', () => {
     for (let attempt = 0; attempt < 30 && trials < 3; ++attempt) {
       const seen = await game.read('window.presents.length');
       await game.until('a new step', `window.presents.length > ${seen}`, 3000, 1);
-      const { step, taken } = await game.read('({ step: window.presents.at(-1), taken: window.taken.length })');
+      const { step, frames, taken } = await game.read(
+        '({ step: window.presents.at(-1), frames: window.presents.length, taken: window.taken.length })');
       // The page is busy from now until well after the step's deadline (at
       // most 50 ms after its frame), as a slow page or machine would be; one
       // release arrives 10 ms before the deadline, one 6 ms after it.
@@ -379,11 +381,13 @@ describe('input inside the waits', () => {
       await game.until('both releases taken', `window.taken.length >= ${taken + 2}`, 3000);
       const r = await game.read(`({ from: window.busy_from, taken: window.taken.slice(${taken}),
                                    next: window.presents.find((p) => p > ${step}) })`);
-      if (r.from > step + 35) continue;  // the page was not busy across the deadline: no trial
+      // The page was not busy across the deadline, or the next frame came
+      // before the deadline had passed: no trial.
+      if (r.from > step + 35 || r.next < r.from) continue;
       trials += 1;
       assert.ok(r.taken[0].when > step + 50, 'read after the deadline');
-      assert.ok(r.taken[0].when < r.next, `the early release taken in its wait: ${JSON.stringify(r)}`);
-      assert.ok(r.taken[1].when > r.next, `the late one in the next wait: ${JSON.stringify(r)}`);
+      assert.equal(r.taken[0].frames, frames, `the early release taken in its wait: ${JSON.stringify(r)}`);
+      assert.ok(r.taken[1].frames > frames, `the late one in the next wait: ${JSON.stringify(r)}`);
     }
     assert.ok(trials >= 1, 'the page was made busy across a deadline at least once');
     assert.deepEqual(game.errors, []);
@@ -408,15 +412,18 @@ describe('input inside the waits', () => {
     await game.until('all taken', 'window.taken.length >= 100', 5000);
     const { taken, presents } = await game.read('({ taken: window.taken, presents: window.presents })');
     let in_wait = 0;
-    const lag = [];
+    const lag = [], late = [];
     for (const t of taken) {
-      const next = presents.find((p) => p > t.at + 1);
-      if (next === undefined || t.when < next) in_wait += 1;
+      // The frame of the next step; taken before it was put on the screen.
+      const next = presents.findIndex((p) => p > t.at + 1);
+      if (next < 0 || t.frames <= next) in_wait += 1;
+      else late.push({ ...t, next: presents[next], before: presents[next - 1] });
       lag.push(t.when - t.at);
     }
     console.log(`input: ${in_wait} of ${taken.length} releases taken in the wait they arrived in; ` +
                 `taken ${percentile(lag, 50).toFixed(1)} ms after arriving (median), ${Math.max(...lag).toFixed(1)} ms at most; ` +
-                `the page's main thread busy ${(100 * busy).toFixed(2)} % of a round held still`);
+                `the page's main thread busy ${(100 * busy).toFixed(2)} % of a round held still` +
+                (late.length ? `; late: ${JSON.stringify(late)}` : ''));
     await game.close();
   });
 });

@@ -399,9 +399,13 @@ var Module = window.Module || {};
       const c = client_box();
       set_cursor(c.left + x / c.per_css, c.top + y / c.per_css);
     },
-    present(pixels) {
-      page.image.data.set(pixels);
-      canvas.getContext('2d').putImageData(page.image, 0, 0);
+    // Puts the box given (client pixels) of the whole client area `pixels` on the canvas.
+    present(pixels, left, top, width, height) {
+      const row = page.image.width * 4;
+      for (let y = top; y < top + height; ++y) {
+        page.image.data.set(pixels.subarray(y * row + left * 4, y * row + (left + width) * 4), y * row + left * 4);
+      }
+      canvas.getContext('2d').putImageData(page.image, 0, 0, left, top, width, height);
     },
     can_draw: () => !!canvas.getContext('2d'),
     set_in_round(yes) {
