@@ -355,9 +355,13 @@ var Module = window.Module || {};
     context.putImageData(page.image, 0, 0);
   }
 
+  let program_ready = null;
+  const program_loaded = new Promise((resolve) => { program_ready = resolve; });
+
   // --- what the game calls, from inside its waits
   Module.page = {
     show_window(l) {
+      program_ready();
       page.layout = l;
       page.image = canvas.getContext('2d').createImageData(l.client_width, l.client_height);
       layout();
@@ -541,7 +545,20 @@ var Module = window.Module || {};
   document.head.appendChild(manifest);
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch(() => {});  // online only, then
+      navigator.serviceWorker.register('sw.js').then((registration) => {
+        // A new version takes over only once this page has its program.
+        const take_over = (worker) => { if (worker) worker.postMessage('take over'); };
+        program_loaded.then(() => {
+          take_over(registration.waiting);
+          registration.addEventListener('updatefound', () => {
+            const worker = registration.installing;
+            if (!worker) return;
+            worker.addEventListener('statechange', () => {
+              if (worker.state === 'installed') take_over(worker);
+            });
+          });
+        });
+      }, () => {});  // online only, then
     });
   }
 })();
