@@ -343,6 +343,9 @@ describe('input inside the waits', () => {
     await game.read(`(() => {
       const take = Module.page.take_input;
       window.taken = [];
+      // When the page's own listener saw each release, in frames too.
+      window.seen = [];
+      document.addEventListener('mouseup', () => window.seen.push({ frames: window.presents.length }), true);
       Module.page.take_input = (deadline) => {
         const input = take(deadline);
         if (input) window.taken.push({ at: input.at, when: performance.now(), frames: window.presents.length });
@@ -359,37 +362,40 @@ describe('input inside the waits', () => {
             game.devtools.send('Input.dispatchMouseEvent', { ...at, type: 'mouseReleased', timestamp: (origin + ms) / 1000 })];
   }
 
-  test('a release that came before a step\'s deadline is taken in that wait, even when read after it', async () => {
+  // The page is made busy from just after a step's frame until well after
+  // the step's deadline (at most 50 ms after the frame), as a slow page or
+  // machine would be, and one release comes in meanwhile, stamped before or
+  // after the deadline. A trial counts when the browser handed the release
+  // to the page before the wait woke, so it was in the queue when the wait
+  // looked, after the deadline.
+  test('a release that came before a step\'s deadline is taken in that wait even when read after it; one after it waits', async () => {
     const game = await open_noting_input();
     await game.click_surface(20, 20);  // a round of misses that goes on
     await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
     const origin = await game.read('performance.timeOrigin');
-    let trials = 0;
-    for (let attempt = 0; attempt < 30 && trials < 3; ++attempt) {
-      const seen = await game.read('window.presents.length');
-      await game.until('a new step', `window.presents.length > ${seen}`, 3000, 1);
-      const { step, frames, taken } = await game.read(
-        '({ step: window.presents.at(-1), frames: window.presents.length, taken: window.taken.length })');
-      // The page is busy from now until well after the step's deadline (at
-      // most 50 ms after its frame), as a slow page or machine would be; one
-      // release arrives 10 ms before the deadline, one 6 ms after it.
+    const trials = { early: 0, late: 0 };
+    for (let attempt = 0; attempt < 40 && (trials.early < 2 || trials.late < 2); ++attempt) {
+      const kind = attempt % 2 === 0 ? 'early' : 'late';
+      const count = await game.read('window.presents.length');
+      await game.until('a new step', `window.presents.length > ${count}`, 3000, 1);
+      const { step, frames, taken, heard } = await game.read(`({ step: window.presents.at(-1),
+        frames: window.presents.length, taken: window.taken.length, heard: window.seen.length })`);
       const busy = game.devtools.send('Runtime.evaluate', { expression: `(() => {
         window.busy_from = performance.now();
         while (performance.now() < ${step} + 70) {}
       })()` });
-      await Promise.all([busy, ...release_at(game, origin, step + 39), ...release_at(game, origin, step + 56)]);
-      await game.until('both releases taken', `window.taken.length >= ${taken + 2}`, 3000);
-      const r = await game.read(`({ from: window.busy_from, taken: window.taken.slice(${taken}),
-                                   next: window.presents.find((p) => p > ${step}) })`);
-      // The page was not busy across the deadline, or the next frame came
-      // before the deadline had passed: no trial.
-      if (r.from > step + 35 || r.next < r.from) continue;
-      trials += 1;
-      assert.ok(r.taken[0].when > step + 50, 'read after the deadline');
-      assert.equal(r.taken[0].frames, frames, `the early release taken in its wait: ${JSON.stringify(r)}`);
-      assert.ok(r.taken[1].frames > frames, `the late one in the next wait: ${JSON.stringify(r)}`);
+      await Promise.all([busy, ...release_at(game, origin, step + (kind === 'early' ? 40 : 56))]);
+      await game.until('the release taken', `window.taken.length > ${taken}`, 3000);
+      const r = await game.read(`({ from: window.busy_from, taken: window.taken[${taken}],
+                                   seen: window.seen[${heard}], next: window.presents.find((p) => p > ${step}) })`);
+      if (r.from > step + 35 || r.next < r.from || r.seen.frames !== frames) continue;
+      trials[kind] += 1;
+      assert.ok(r.taken.when > step + 50, 'read after the deadline');
+      if (kind === 'early') assert.equal(r.taken.frames, frames, `taken in its wait: ${JSON.stringify(r)}`);
+      else assert.ok(r.taken.frames > frames, `taken in the next wait: ${JSON.stringify(r)}`);
     }
-    assert.ok(trials >= 1, 'the page was made busy across a deadline at least once');
+    console.log(`input: trials with the page busy across a deadline: ${trials.early} early, ${trials.late} late`);
+    assert.ok(trials.early >= 1 && trials.late >= 1, `trials: ${JSON.stringify(trials)}`);
     assert.deepEqual(game.errors, []);
     await game.close();
   });
