@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   bool ok = write_png(dir + "/marutawari-16.png", icon_art::pixels_16, 16);
-  for (int size : {32, 48, 64, 128}) {
+  for (int size : {32, 48, 64, 128, 192, 512}) {
     ok = ok &&
          write_png(dir + "/marutawari-" + std::to_string(size) + ".png", icon_art::pixels_32, size);
   }

@@ -14,10 +14,12 @@ set(site_files
   "${page_dir}/index.html=index.html"
   "${page_dir}/page.js=page.js"
   "${page_dir}/page.css=page.css"
+  "${page_dir}/manifest.webmanifest=manifest.webmanifest"
   "${MARUTAWARI_FONT_LICENCE}=IPA_Font_License.txt"
-  "${MARUTAWARI_ICON_DIR}/marutawari-16.png=icon-16.png"
-  "${MARUTAWARI_ICON_DIR}/marutawari-32.png=icon-32.png"
 )
+foreach(size ${MARUTAWARI_ICON_SIZES} ${MARUTAWARI_APP_ICON_SIZES})
+  list(APPEND site_files "${MARUTAWARI_ICON_DIR}/marutawari-${size}.png=icon-${size}.png")
+endforeach()
 foreach(sound ${MARUTAWARI_SOUND_FILES})
   get_filename_component(name ${sound} NAME)
   list(APPEND site_files "${sound}=${name}")
@@ -34,5 +36,23 @@ foreach(entry ${site_files})
     VERBATIM)
   list(APPEND copied ${MARUTAWARI_WEB_SITE}/${name})
 endforeach()
-add_custom_target(marutawari_web_site ALL DEPENDS ${copied})
+
+# The service worker that keeps the site for offline play, versioned by the
+# contents of everything it keeps (the licence is not fetched by the page).
+set(kept_names marutawari.js marutawari.wasm)
+foreach(entry ${site_files})
+  string(REGEX REPLACE "^.*=" "" name "${entry}")
+  if(NOT name MATCHES "\\.txt$")
+    list(APPEND kept_names ${name})
+  endif()
+endforeach()
+string(REPLACE ";" "," kept_list "${kept_names}")
+add_custom_command(
+  OUTPUT ${MARUTAWARI_WEB_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${MARUTAWARI_WEB_SITE} -DTEMPLATE=${page_dir}/sw.js.in
+          -DOUT=${MARUTAWARI_WEB_SITE}/sw.js "-DFILES=${kept_list}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/make_service_worker.cmake
+  DEPENDS ${copied} marutawari ${page_dir}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/make_service_worker.cmake
+  VERBATIM)
+add_custom_target(marutawari_web_site ALL DEPENDS ${copied} ${MARUTAWARI_WEB_SITE}/sw.js)
 add_dependencies(marutawari_web_site marutawari_sounds marutawari_icons)

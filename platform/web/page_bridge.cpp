@@ -7,8 +7,8 @@
 // The page's side of each call is in page/page.js, under Module.page. The
 // bodies are JavaScript, laid out by hand.
 // clang-format off
-EM_JS(int, js_take_input, (int* out), {
-  const input = Module.page.take_input();
+EM_JS(int, js_take_input, (int* out, int has_deadline, std::uint32_t deadline), {
+  const input = Module.page.take_input(has_deadline ? deadline >>> 0 : null);
   if (!input) return 0;
   HEAP32[out >> 2] = input.button;
   HEAP32[(out >> 2) + 1] = input.x;
@@ -19,14 +19,18 @@ EM_JS(int, js_take_input, (int* out), {
 EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
 
 EM_JS(int, js_can_draw, (), { return Module.page.can_draw() ? 1 : 0; });
-EM_JS(void, js_show_window, (int* out), {
-  const corner = Module.page.show_window();
+EM_JS(void, js_show_window, (const int* layout, int* out), {
+  const l = HEAP32.subarray(layout >> 2, (layout >> 2) + 8);
+  const corner = Module.page.show_window({
+    client_width: l[0], client_height: l[1], surface_left: l[2], surface_top: l[3],
+    surface_width: l[4], surface_height: l[5], frame: l[6], caption: l[7],
+  });
   HEAP32[out >> 2] = corner[0];
   HEAP32[(out >> 2) + 1] = corner[1];
 });
 EM_JS(int, js_scale, (), { return Module.page.scale(); });
-EM_JS(void, js_present, (const std::uint8_t* pixels, int size), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + size));
+EM_JS(void, js_present, (const std::uint8_t* pixels, int size, int left, int top, int width, int height), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + size), left, top, width, height);
 });
 
 EM_JS(void, js_cursor_in_client, (int* out), {
@@ -58,10 +62,11 @@ EM_JS(void, js_start_failed, (const char* message), {
 
 namespace page_bridge {
 
-Input take_input() {
+Input take_input(std::optional<std::uint32_t> deadline) {
   int fields[3] = {0, 0, 0};
   Input input;
-  input.kind = static_cast<InputKind>(js_take_input(fields));
+  input.kind = static_cast<InputKind>(
+      js_take_input(fields, deadline.has_value() ? 1 : 0, deadline.value_or(0)));
   input.button = fields[0];
   input.at = {fields[1], fields[2]};
   return input;
@@ -69,15 +74,19 @@ Input take_input() {
 
 void sleep(double ms) { js_sleep(ms); }
 bool can_draw() { return js_can_draw() != 0; }
-PointXY show_window() {
+PointXY show_window(const WindowLayout& layout) {
+  const int fields[8] = {layout.client_width, layout.client_height, layout.surface_left,
+                         layout.surface_top,  layout.surface_width, layout.surface_height,
+                         layout.frame,        layout.caption};
   int corner[2] = {0, 0};
-  js_show_window(corner);
+  js_show_window(fields, corner);
   return {corner[0], corner[1]};
 }
 int scale() { return js_scale(); }
 
-void present(std::span<const std::uint8_t> rgba) {
-  js_present(rgba.data(), static_cast<int>(rgba.size()));
+void present(std::span<const std::uint8_t> rgba, const PixelBox& box) {
+  js_present(rgba.data(), static_cast<int>(rgba.size()), box.left, box.top, box.width(),
+             box.height());
 }
 
 PointXY cursor_in_client() {

@@ -12,10 +12,12 @@
 
 namespace {
 
-// Browsers clamp chained timers to about 4 ms, and wake a little late: the
-// last few milliseconds before a deadline are spun, not slept.
-constexpr double spin_below_ms = 4.0;
 constexpr double idle_sleep_ms = 1000.0;
+
+// The frame and caption bar the page draws round the client area, in game
+// pixels, as a desktop of the game's own era would.
+constexpr int page_frame = 1;
+constexpr int page_caption = 18;
 
 MouseButton game_button(int browser_button) {
   switch (browser_button) {
@@ -37,8 +39,17 @@ std::uint32_t WebPlatform::tick() {
 }
 
 void WebPlatform::show_window() {
-  // Screen coordinates start out as the page's CSS pixels at the corner.
-  placed_ = page_bridge::show_window();
+  // Screen coordinates start out as the page's device pixels at the corner.
+  page_bridge::WindowLayout layout;
+  layout.client_width = window_face::width;
+  layout.client_height = window_face::height;
+  layout.surface_left = window_face::surface_left;
+  layout.surface_top = window_face::surface_top;
+  layout.surface_width = Surface::width;
+  layout.surface_height = Surface::height;
+  layout.frame = page_frame;
+  layout.caption = page_caption;
+  placed_ = page_bridge::show_window(layout);
   present();
 }
 
@@ -54,10 +65,10 @@ WindowMetrics WebPlatform::window_metrics() {
   return m;
 }
 
-bool WebPlatform::deliver_pending(InputHandlers& handlers) {
+bool WebPlatform::deliver_pending(InputHandlers& handlers, std::optional<std::uint32_t> deadline) {
   bool delivered = false;
   for (;;) {
-    const page_bridge::Input input = page_bridge::take_input();
+    const page_bridge::Input input = page_bridge::take_input(deadline);
     if (input.kind == page_bridge::InputKind::none) return delivered;
     delivered = true;
     if (input.kind == page_bridge::InputKind::close) {
@@ -74,25 +85,21 @@ bool WebPlatform::deliver_pending(InputHandlers& handlers) {
 void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
   present();
   for (;;) {
-    if (deliver_pending(handlers)) return;
+    // Input that came in before the deadline belongs to this wait, even when
+    // the page's handler ran after it; checked once more after waking.
+    if (deliver_pending(handlers, deadline)) return;
     const double now = emscripten_get_now();
     const auto left_ticks = static_cast<std::int32_t>(deadline - tick());
     if (left_ticks <= 0) return;
-    // The tick reaches the deadline at this moment.
-    const double until = std::floor(now) + left_ticks;
-    if (until - now > spin_below_ms) {
-      page_bridge::sleep(until - now - spin_below_ms);
-      continue;
-    }
-    while (emscripten_get_now() < until) {
-    }
-    return;
+    // The whole rest is slept in the browser's event loop, so input is
+    // handled as it comes; the page's timer lands on time (see page.js).
+    page_bridge::sleep(std::floor(now) + left_ticks - now);
   }
 }
 
 void WebPlatform::pump(InputHandlers& handlers) {
   present();
-  while (!deliver_pending(handlers)) page_bridge::sleep(idle_sleep_ms);
+  while (!deliver_pending(handlers, std::nullopt)) page_bridge::sleep(idle_sleep_ms);
 }
 
 // The release that starts a round is being handled now, so the page may still
@@ -105,20 +112,47 @@ void WebPlatform::set_in_round(bool in_round) {
   page_bridge::set_in_round(in_round);
 }
 
-void WebPlatform::present() {
-  if (surface_.take_changes().box.empty()) return;
-  window_face::compose(surface_, client_);
-  for (std::size_t i = 0; i < client_.size(); ++i) {
-    rgba_[4 * i] = static_cast<std::uint8_t>(red_of(client_[i]));
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(green_of(client_[i]));
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(blue_of(client_[i]));
-    rgba_[4 * i + 3] = 255;
-  }
-  page_bridge::present(rgba_);
+void WebPlatform::set_rgba(int x, int y, Colour c) {
+  const std::size_t i =
+      4 * (static_cast<std::size_t>(y) * window_face::width + static_cast<std::size_t>(x));
+  rgba_[i] = static_cast<std::uint8_t>(red_of(c));
+  rgba_[i + 1] = static_cast<std::uint8_t>(green_of(c));
+  rgba_[i + 2] = static_cast<std::uint8_t>(blue_of(c));
+  rgba_[i + 3] = 255;
 }
 
-// The page's CSS pixels count from the placed corner as screen pixels would;
-// each game pixel is scale x scale of them.
+// The whole window once; after that only what the game drew since, as the
+// Linux backend does: a step changes a small part of the surface.
+void WebPlatform::present() {
+  const Surface::Changes changed = surface_.take_changes();
+  if (!presented_) {
+    presented_ = true;
+    window_face::compose(surface_, client_);
+    for (int y = 0; y < window_face::height; ++y) {
+      for (int x = 0; x < window_face::width; ++x) {
+        set_rgba(x, y,
+                 client_[static_cast<std::size_t>(y) * window_face::width +
+                         static_cast<std::size_t>(x)]);
+      }
+    }
+    page_bridge::present(rgba_, {0, 0, window_face::width - 1, window_face::height - 1});
+    return;
+  }
+  if (changed.box.empty()) return;
+  for (int y = changed.box.top; y <= changed.box.bottom; ++y) {
+    const RowSpan& row = changed.rows[static_cast<std::size_t>(y)];
+    for (int x = row.left; x <= row.right; ++x) {
+      set_rgba(x + window_face::surface_left, y + window_face::surface_top, surface_.pixel(x, y));
+    }
+  }
+  page_bridge::present(rgba_, {changed.box.left + window_face::surface_left,
+                               changed.box.top + window_face::surface_top,
+                               changed.box.right + window_face::surface_left,
+                               changed.box.bottom + window_face::surface_top});
+}
+
+// The page's device pixels count from the placed corner as screen pixels
+// would; each game pixel is scale x scale of them.
 PointXY WebPlatform::cursor() {
   const PointXY at = page_bridge::cursor_in_client();
   const ScreenScale scale{placed_, page_bridge::scale()};
@@ -127,8 +161,8 @@ PointXY WebPlatform::cursor() {
 
 void WebPlatform::move_cursor(PointXY screen) {
   const ScreenScale scale{placed_, page_bridge::scale()};
-  const PointXY css = scale.to_screen(screen);
-  page_bridge::move_cursor_in_client({css.x - placed_.x, css.y - placed_.y});
+  const PointXY device = scale.to_screen(screen);
+  page_bridge::move_cursor_in_client({device.x - placed_.x, device.y - placed_.y});
 }
 
 void WebPlatform::play_sound(const std::string& path) { page_bridge::play_sound(path); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 class Surface;
 
 // The platform in a web page: the window drawn on a canvas, a cursor the page
-// keeps itself under pointer lock, and WebAudio sounds. The game's blocking
+// keeps itself during a round, and WebAudio sounds. The game's blocking
 // waits sleep in the browser's event loop (Asyncify); input queued by the
 // page is delivered only from inside them.
 class WebPlatform final : public Platform {
@@ -35,13 +36,17 @@ class WebPlatform final : public Platform {
   [[noreturn]] void end() override;
 
  private:
-  bool deliver_pending(InputHandlers& handlers);
+  // Delivers the queued input that arrived before `deadline` (all of it
+  // without one); whether any was.
+  bool deliver_pending(InputHandlers& handlers, std::optional<std::uint32_t> deadline);
   void present();
+  void set_rgba(int x, int y, Colour c);
   void set_in_round(bool in_round);
 
   const Surface& surface_;
   std::vector<Colour> client_;      // the window's client area, as composed
   std::vector<std::uint8_t> rgba_;  // the same for the canvas
+  bool presented_ = false;
   // The client area's corner in screen coordinates. The page may move the
   // window when the viewport changes, but screen coordinates count from this
   // corner, so for the game the window never moves.

@@ -16,11 +16,18 @@ const mime = {
   '.wav': 'audio/wav',
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on a free port of the loopback address. Files named in
-// `hidden` answer 404, as on a server they were never put on.
-export async function serve(root, hidden = new Set()) {
+// Serves `root` on a free port of the loopback address, compressed as a web
+// host would. Files named in `hidden` answer 404, as on a server they were
+// never put on; files named in `stalled` send their headers and a first part
+// and then nothing, as from a server that hangs; files named in `cut` send a
+// first part and then drop the connection; `replaced` maps names to other
+// contents.
+export async function serve(root, hidden = new Set(),
+                            { stalled = new Set(), cut = new Set(), replaced = new Map() } = {}) {
+  const hanging = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
@@ -29,16 +36,34 @@ export async function serve(root, hidden = new Set()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {
+    const bytes = replaced.get(path.basename(file)) || fs.readFileSync(file);
+    const headers = {
       'Content-Type': mime[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
-    });
-    fs.createReadStream(file).pipe(response);
+      'Cache-Control': 'no-cache',
+    };
+    if (stalled.has(path.basename(file))) {
+      response.writeHead(200, { ...headers, 'Content-Length': bytes.length });
+      response.write(bytes.subarray(0, Math.min(1000, bytes.length >> 1)));
+      hanging.add(response);
+      return;
+    }
+    if (cut.has(path.basename(file))) {
+      response.writeHead(200, { ...headers, 'Content-Length': bytes.length });
+      response.write(bytes.subarray(0, bytes.length >> 1), () => response.destroy());
+      return;
+    }
+    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') &&
+                 !/\.(png|wav)$/.test(file);
+    const body = gzip ? zlib.gzipSync(bytes, { level: 9 }) : bytes;
+    if (gzip) Object.assign(headers, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     close: () => {
+      for (const r of hanging) r.destroy();
       server.close();
       server.closeAllConnections();
     },
@@ -90,15 +115,24 @@ function record_what_happens() {
   };
   // The test waits on the page's own news: sound_started(n) resolves with
   // the number of sounds started once it reaches n, or at once when the round
-  // has left play (the pointer lock is gone), or with -1 after five seconds.
+  // has left play (the page no longer draws the game's cursor), or with -1
+  // after five seconds.
   const waiting = [];
+  const in_play = () => {
+    const cross = document.getElementById('crosshair');
+    return cross !== null && !cross.hidden;
+  };
   const news = () => {
     const started = window.heard.filter((h) => h.event === 'start').length;
     for (const w of waiting.splice(0)) {
-      if (started >= w.count || !document.pointerLockElement) w.resolve(started);
+      if (started >= w.count || !in_play()) w.resolve(started);
       else waiting.push(w);
     }
   };
+  document.addEventListener('DOMContentLoaded', () => {
+    const cross = document.getElementById('crosshair');
+    if (cross) new MutationObserver(news).observe(cross, { attributes: true, attributeFilter: ['hidden'] });
+  });
   window.sound_started = (count) => new Promise((resolve) => {
     const w = { count, resolve };
     waiting.push(w);
@@ -111,7 +145,6 @@ function record_what_happens() {
     }, 5000);
     news();
   });
-  document.addEventListener('pointerlockchange', news);
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     if (this.canvas.id === 'client') window.presents.push(performance.now());
@@ -123,7 +156,7 @@ function record_what_happens() {
 // session of its own, which is not a user gesture (puppeteer's evaluate is):
 // the only gestures are the ones made with the mouse.
 export class GamePage {
-  static async open(browser, url, viewport = { width: 800, height: 600 }) {
+  static async open(browser, url, viewport = { width: 800, height: 600 }, { waitUntil = 'load' } = {}) {
     const tab = await browser.newPage();
     const game = new GamePage(tab);
     await tab.setViewport(viewport);
@@ -134,7 +167,9 @@ export class GamePage {
     tab.on('requestfailed', (r) => game.errors.push(`request failed: ${r.url()}`));
     await tab.evaluateOnNewDocument(record_what_happens);
     game.devtools = await tab.createCDPSession();
-    await tab.goto(url, { waitUntil: 'load' });
+    // With no waitUntil the page is left loading: for a file that never comes.
+    if (waitUntil) await tab.goto(url, { waitUntil });
+    else tab.goto(url, { timeout: 0 }).catch(() => {});
     game.mouse_at = { x: 0, y: 0 };
     return game;
   }
@@ -162,28 +197,39 @@ export class GamePage {
   async until(what, expression, timeout_ms = 10000, interval_ms = 20) {
     const until = Date.now() + timeout_ms;
     for (;;) {
-      const value = await this.read(expression);
+      const value = await this.awaited(expression);  // a promise's value, where it makes one
       if (value) return value;
       if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
       await new Promise((resolve) => setTimeout(resolve, interval_ms));
     }
   }
 
-  // Where the window's client area stands and at what scale.
+  // Where the window's client area stands: its corner in CSS pixels, CSS
+  // pixels per game pixel (`scale`, fractional at fractional ratios), device
+  // pixels per game pixel (`device_scale`) and the device pixel ratio.
   async client() {
     return this.read(`(() => {
-      const r = document.getElementById('client').getBoundingClientRect();
-      return { left: r.left, top: r.top, scale: r.width / 276 };
+      const canvas = document.getElementById('client');
+      const r = canvas.getBoundingClientRect();
+      const ratio = window.devicePixelRatio;
+      const device_scale = Math.round((r.width * ratio) / canvas.width);
+      return { left: r.left, top: r.top, scale: device_scale / ratio, device_scale, ratio };
     })()`);
   }
 
-  // The CSS pixel at the middle of surface pixel (x, y).
+  // A point of the viewport (CSS pixels, as the mouse moves in them) that lies
+  // in surface pixel (x, y): the middle of its square, moved to the nearest
+  // point the mouse can reach inside it.
   async surface_point(x, y) {
     const c = await this.client();
-    return { x: c.left + (10 + x) * c.scale + Math.floor(c.scale / 2),
-             y: c.top + (10 + y) * c.scale + Math.floor(c.scale / 2) };
+    const middle = (corner, at) => corner + (10 + at + 0.5) * c.scale;
+    const reachable = (corner, at) => {
+      const low = corner + (10 + at) * c.scale, high = low + c.scale;
+      const m = Math.round(middle(corner, at));
+      return m >= low && m < high ? m : middle(corner, at);
+    };
+    return { x: reachable(c.left, x), y: reachable(c.top, y) };
   }
-
   async locked() {
     return this.read('document.pointerLockElement === document.body');
   }
@@ -221,26 +267,26 @@ export class GamePage {
   }
 
   // The surface as the player sees it: 256 x 212 game pixels, each read from
-  // the middle of its square; `crisp` is false when a square is not one colour.
+  // the middle of its square of device pixels; `crisp` is false when a square
+  // is not one colour or the squares do not line up with the device pixels.
   async surface_picture() {
     const c = await this.client();
-    const s = c.scale;
-    const png = await this.tab.screenshot({
-      clip: { x: c.left + 10 * s, y: c.top + 10 * s, width: 256 * s, height: 212 * s },
-      captureBeyondViewport: false,
-    });
+    const s = c.device_scale;
+    const png = await this.tab.screenshot({ captureBeyondViewport: false });
     const shot = decode_png(png);
+    const left = c.left * c.ratio + 10 * s, top = c.top * c.ratio + 10 * s;
+    let crisp = Math.abs(left - Math.round(left)) < 0.01 && Math.abs(top - Math.round(top)) < 0.01;
+    const x0 = Math.round(left), y0 = Math.round(top);
     const picture = new Picture(256, 212);
-    let crisp = true;
     for (let y = 0; y < 212; ++y) {
       for (let x = 0; x < 256; ++x) {
-        const first = shot.pixel(x * s, y * s);
+        const first = shot.pixel(x0 + x * s, y0 + y * s);
         for (let dy = 0; dy < s; ++dy) {
           for (let dx = 0; dx < s; ++dx) {
-            if (shot.pixel(x * s + dx, y * s + dy) !== first) crisp = false;
+            if (shot.pixel(x0 + x * s + dx, y0 + y * s + dy) !== first) crisp = false;
           }
         }
-        picture.set(x, y, shot.pixel(x * s + Math.floor(s / 2), y * s + Math.floor(s / 2)));
+        picture.set(x, y, shot.pixel(x0 + x * s + Math.floor(s / 2), y0 + y * s + Math.floor(s / 2)));
       }
     }
     return { picture, crisp };

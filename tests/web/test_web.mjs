@@ -3,6 +3,7 @@
 //   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -54,6 +55,76 @@ function percentile(values, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
+// The surface pixel under a point of the viewport, as the page maps it: CSS
+// pixels to the canvas's device pixels, then whole game pixels.
+const in_hit_band = ([x, y]) => x >= 167 && x <= 198 && y >= 22 && y <= 194;
+
+// Whether the strokes a player held still for came out as the thrown
+// crosshair says: a hit only where it landed on the trunk.
+function assert_held_strokes(outcomes, held, start) {
+  assert.equal(outcomes[0], 'hit', 'the first stroke, on the trunk, hits');
+  assert.notDeepEqual(held[0], start, 'the hit threw the crosshair');
+  for (let i = 1; i < outcomes.length; ++i) {
+    assert.equal(outcomes[i], in_hit_band(held[i - 1]) ? 'hit' : 'miss',
+                 `stroke ${i + 1} with the crosshair held on (${held[i - 1]})`);
+  }
+}
+
+function surface_pixel_at(c, point) {
+  const device = (v, corner) => Math.floor((v - corner) * c.ratio + 1e-6);
+  return [Math.floor(device(point.x, c.left) / c.device_scale) - 10,
+          Math.floor(device(point.y, c.top) / c.device_scale) - 10];
+}
+
+// Moves the game's cursor onto surface pixel (x, y) by moving the mouse by
+// the distance, as a player would, correcting by a CSS pixel where the
+// browser's whole-pixel motion fell short. Returns where the crosshair is.
+async function aim_at(game, x, y) {
+  const c = await game.client();
+  const target = await game.surface_point(x, y);
+  let cross = await game.crosshair();
+  await game.move_mouse_by(target.x - cross.x, target.y - cross.y);
+  for (let tries = 0; tries < 4; ++tries) {
+    cross = await game.crosshair();
+    const [gx, gy] = surface_pixel_at(c, cross);
+    if (gx === x && gy === y) break;
+    await game.move_mouse_by(Math.sign(x - gx), Math.sign(y - gy));
+  }
+  assert.deepEqual(surface_pixel_at(c, cross), [x, y], `the crosshair on surface pixel (${x}, ${y})`);
+  return cross;
+}
+
+// Plays a round that the caller has started with the cursor on aims[0]:
+// after each stroke sounds, the crosshair is brought to the next aim (the last
+// one holds; with no aims the mouse is held still). Stops after `strokes`
+// strokes or when the round leaves play.
+// Returns the crosshair's distance from the last aim after each stroke (a
+// throw), in game pixels; with no aims, the surface pixel the crosshair
+// stands on after each stroke.
+async function play_strokes(game, aims, strokes = Infinity) {
+  const c = await game.client();
+  const throws = [];
+  const held = [];
+  let count = 0;
+  while (count < strokes) {
+    const sounded = await game.awaited(`window.sound_started(${count + 1})`);
+    assert.notEqual(sounded, -1, `stroke ${count + 1} within five seconds`);
+    if (sounded === count) break;  // the round left play
+    assert.equal(sounded, count + 1, `stroke ${sounded} sounded before aim ${count + 1} was taken up`);
+    count = sounded;
+    const cross = await game.crosshair();
+    if (cross === null) break;  // the felling stroke: the swing is over
+    if (!aims) {
+      held.push(surface_pixel_at(c, cross));
+      continue;
+    }
+    const before = await game.surface_point(...aims[Math.min(count - 1, aims.length - 1)]);
+    throws.push(Math.hypot(cross.x - before.x, cross.y - before.y) / c.scale);
+    if (count < strokes) await aim_at(game, ...aims[Math.min(count, aims.length - 1)]);
+  }
+  return aims ? throws : held;
+}
+
 describe('title screen', () => {
   for (const [scale, viewport] of [[1, { width: 400, height: 300 }], [2, { width: 800, height: 600 }]]) {
     test(`equals the Linux title pixel for pixel at scale ${scale}`, async () => {
@@ -64,7 +135,8 @@ describe('title screen', () => {
       assert.ok(crisp, 'every game pixel is one square of one colour');
       // The window's face and sunken edge round the surface.
       const face = await game.read(`(() => {
-        const c = document.getElementById('client').getContext('2d');
+        const canvas = document.getElementById('client');
+        const c = canvas.getContext('2d');
         const at = (x, y) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)).join(',');
         return [at(2, 2), at(8, 100), at(267, 100)];
       })()`);
@@ -85,13 +157,106 @@ describe('title screen', () => {
   }
 });
 
+describe('fractional display scales and zoom', () => {
+  const ratios = [1.25, 1.5, 1.75, 2.5];
+  const sizes = [{ width: 1366, height: 768 }, { width: 1200, height: 500 }];
+  for (const ratio of ratios) {
+    for (const size of sizes) {
+      test(`at ${ratio} on ${size.width} x ${size.height} every game pixel is one solid square`, async () => {
+        const game = await open_game({ ...size, deviceScaleFactor: ratio });
+        const c = await game.client();
+        assert.equal(c.ratio, ratio);
+        assert.ok(Number.isInteger(c.device_scale) && c.device_scale >= 1);
+        const { picture, crisp } = await game.surface_picture();
+        assert.equal(picture.differences(golden('title.ppm')), '');
+        assert.ok(crisp, `${c.device_scale} device pixels a side, on the device pixel grid`);
+        assert.deepEqual(game.errors, []);
+        await game.close();
+      });
+    }
+  }
+
+  // The edges of the hit band, at a ratio where game pixels are 1.6 CSS pixels.
+  test('strokes hit and miss at the trunk\'s very edges at 1.25', async () => {
+    const game = await open_game({ width: 1200, height: 500, deviceScaleFactor: 1.25 });
+    const aims = [[166, 100], [167, 22], [198, 194], [199, 100]];
+    await game.click_surface(...aims[0]);
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    await play_strokes(game, aims, aims.length);
+    assert.deepEqual(sound_names(await game.read('window.heard')), ['miss', 'hit', 'hit', 'miss']);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('a zoom lays the window out again in whole device pixels', async () => {
+    const game = await open_game({ width: 1366, height: 768, deviceScaleFactor: 1 });
+    // A browser zoom of 150 % is a device pixel ratio of 1.5 on a viewport of 2/3 the size.
+    await game.tab.setViewport({ width: 911, height: 512, deviceScaleFactor: 1.5 });
+    await game.until('the new layout', `(() => {
+      const canvas = document.getElementById('client');
+      return Math.abs(canvas.getBoundingClientRect().width * 1.5 / canvas.width - 3) < 0.01;
+    })()`);
+    const { picture, crisp } = await game.surface_picture();
+    assert.equal(picture.differences(golden('title.ppm')), '');
+    assert.ok(crisp);
+    await game.close();
+  });
+
+  test('without page.css the window still works: a click starts a round and hits where it points', async () => {
+    const bare = await serve(site, new Set(['page.css']));
+    const game = await GamePage.open(chromium.browser, bare.url, { width: 800, height: 600, deviceScaleFactor: 1.5 });
+    try {
+      await game.until('the title screen', 'window.presents.length > 0 && !document.getElementById("window").hidden');
+      await game.click_surface(180, 150);
+      await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+      await play_strokes(game, [[180, 150]], 2);
+      assert.deepEqual(sound_names(await game.read('window.heard')), ['hit', 'hit']);
+    } finally {
+      await game.close();
+      bare.close();
+    }
+  });
+});
+
+describe('on a phone: touch only', () => {
+  test('a tap starts a round, a drag moves the crosshair like a trackpad, and the throw holds', async () => {
+    const game = await open_game({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const touch = game.tab.touchscreen;
+    const start = await game.surface_point(180, 150);
+    await touch.tap(start.x, start.y);
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    assert.deepEqual(surface_pixel_at(await game.client(), await game.crosshair()), [180, 150]);
+    // The first stroke hits where the tap was and throws the crosshair; the
+    // finger stays off the screen, so the next stroke lands where it was thrown.
+    const held = await play_strokes(game, null, 2);
+    assert_held_strokes(sound_names(await game.read('window.heard')), held, [180, 150]);
+    // A drag anywhere moves the crosshair by as much as the finger moved.
+    const c = await game.client();
+    const cross = await game.crosshair();
+    const target = await game.surface_point(180, 150);
+    const from = { x: 200, y: 700 };
+    const to = { x: from.x + Math.round(target.x - cross.x), y: from.y + Math.round(target.y - cross.y) };
+    await touch.touchStart(from.x, from.y);
+    await touch.touchMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+    await touch.touchMove(to.x, to.y);
+    await touch.touchEnd();
+    const moved = await game.crosshair();
+    assert.ok(Math.abs(moved.x - cross.x - (to.x - from.x)) < 1 && Math.abs(moved.y - cross.y - (to.y - from.y)) < 1,
+              `moved from ${JSON.stringify(cross)} to ${JSON.stringify(moved)}`);
+    assert.deepEqual(surface_pixel_at(c, moved), [180, 150]);
+    const heard = await game.read('window.heard.filter((h) => h.event === "start").length');
+    assert.equal(await game.awaited(`window.sound_started(${heard + 1})`), heard + 1);
+    assert.equal(sound_names(await game.read('window.heard')).at(-1), 'hit', 'the dragged crosshair hits');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+});
+
 describe('a whole round', () => {
   let game, result, heard, throws, presents, strokes, clicked_at, busy_in_round;
 
   before(async () => {
     game = await open_game({ width: 800, height: 600 });
-    const c = await game.client();
-    throws = [];
     // The click that starts the round puts the cursor on the first aim.
     clicked_at = await game.read('performance.now()');
     const busy_before = await game.tab.metrics();
@@ -100,28 +265,12 @@ describe('a whole round', () => {
     const locked_at = await game.crosshair();
     // The player counts the strokes as the page sounds them and takes up
     // each aim the moment the stroke before it has sounded.
-    strokes = 0;
-    for (;;) {
-      const sounded = await game.awaited(`window.sound_started(${strokes + 1})`);
-      assert.notEqual(sounded, -1, `stroke ${strokes + 1} within five seconds`);
-      if (sounded === strokes) break;  // the round left play
-      assert.equal(sounded, strokes + 1, `stroke ${sounded} sounded before aim ${strokes + 1} was taken up`);
-      strokes = sounded;
-      const cross = await game.crosshair();
-      if (cross === null) break;  // the felling stroke: the swing is over, the lock gone
-      const [ax, ay] = golden_aims[Math.min(strokes, golden_aims.length - 1)];
-      const [px, py] = golden_aims[Math.min(strokes - 1, golden_aims.length - 1)];
-      const before_throw = await game.surface_point(px, py);
-      throws.push(Math.hypot(cross.x - before_throw.x, cross.y - before_throw.y) / c.scale);
-      const target = await game.surface_point(ax, ay);
-      await game.move_mouse_by(target.x - cross.x, target.y - cross.y);
-      const now = await game.crosshair();
-      assert.deepEqual(now, target, `the crosshair follows the mouse before stroke ${strokes + 1}`);
-    }
+    throws = await play_strokes(game, golden_aims);
+    strokes = throws.length + 1;
     const busy_after = await game.tab.metrics();
     busy_in_round = (busy_after.TaskDuration - busy_before.TaskDuration) /
                     (busy_after.Timestamp - busy_before.Timestamp);
-    await game.until('the result screen', '!document.pointerLockElement && window.presents.length > 0', 10000);
+    await game.until('the result screen', '!document.pointerLockElement', 10000);
     // The result screen is drawn once the fall is over; let its last frame land.
     await game.until('a still screen', `(() => {
       const last = window.presents[window.presents.length - 1];
@@ -186,22 +335,148 @@ describe('a whole round', () => {
   after(async () => { if (game) await game.close(); });
 });
 
-describe('leaving and ending', () => {
-  test('after leaving the lock the round goes on, and a click on the surface locks again', async () => {
+describe('input inside the waits', () => {
+  // The game takes its input through the page's queue; the test notes when,
+  // and how many frames had been put on the screen by then.
+  async function open_noting_input() {
     const game = await open_game({ width: 800, height: 600 });
-    await game.click_surface(20, 20);  // a miss: no throw moves the cursor
-    await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
-    // The player leaves the lock (Esc does this in a browser).
-    await game.read('document.exitPointerLock()');
-    await game.until('the lock left', 'document.pointerLockElement === null', 3000);
-    const count = await game.read('window.presents.length');
-    await game.until('the swing going on', `window.presents.length > ${count + 5}`, 3000);
-    assert.equal(await game.crosshair(), null, 'the browser shows its own pointer again');
-    await game.click_surface(20, 20);
-    await game.until('the lock again', 'document.pointerLockElement === document.body', 3000);
+    await game.read(`(() => {
+      const take = Module.page.take_input;
+      window.taken = [];
+      // When the page's own listener saw each release, in frames too.
+      window.seen = [];
+      document.addEventListener('mouseup', () => window.seen.push({ frames: window.presents.length }), true);
+      Module.page.take_input = (deadline) => {
+        const input = take(deadline);
+        if (input) window.taken.push({ at: input.at, when: performance.now(), frames: window.presents.length });
+        return input;
+      };
+    })()`);
+    return game;
+  }
+
+  // Releases dispatched by DevTools, stamped with a moment of the page's clock.
+  function release_at(game, origin, ms) {
+    const at = { x: game.mouse_at.x, y: game.mouse_at.y, button: 'left', clickCount: 1 };
+    return [game.devtools.send('Input.dispatchMouseEvent', { ...at, type: 'mousePressed', timestamp: (origin + ms - 1) / 1000 }),
+            game.devtools.send('Input.dispatchMouseEvent', { ...at, type: 'mouseReleased', timestamp: (origin + ms) / 1000 })];
+  }
+
+  // The page is made busy from just after a step's frame until well after
+  // the step's deadline (at most 50 ms after the frame), as a slow page or
+  // machine would be, and one release comes in meanwhile, stamped before or
+  // after the deadline. A trial counts when the browser handed the release
+  // to the page before the wait woke, so it was in the queue when the wait
+  // looked, after the deadline.
+  test('a release that came before a step\'s deadline is taken in that wait even when read after it; one after it waits', async () => {
+    const game = await open_noting_input();
+    await game.click_surface(20, 20);  // a round of misses that goes on
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    const origin = await game.read('performance.timeOrigin');
+    const trials = { early: 0, late: 0 };
+    for (let attempt = 0; attempt < 40 && (trials.early < 2 || trials.late < 2); ++attempt) {
+      const kind = attempt % 2 === 0 ? 'early' : 'late';
+      const count = await game.read('window.presents.length');
+      await game.until('a new step', `window.presents.length > ${count}`, 3000, 1);
+      const { step, frames, taken, heard } = await game.read(`({ step: window.presents.at(-1),
+        frames: window.presents.length, taken: window.taken.length, heard: window.seen.length })`);
+      const busy = game.devtools.send('Runtime.evaluate', { expression: `(() => {
+        window.busy_from = performance.now();
+        while (performance.now() < ${step} + 70) {}
+      })()` });
+      await Promise.all([busy, ...release_at(game, origin, step + (kind === 'early' ? 40 : 56))]);
+      await game.until('the release taken', `window.taken.length > ${taken}`, 3000);
+      const r = await game.read(`({ from: window.busy_from, taken: window.taken[${taken}],
+                                   seen: window.seen[${heard}], next: window.presents.find((p) => p > ${step}) })`);
+      if (r.from > step + 35 || r.next < r.from || r.seen.frames !== frames) continue;
+      trials[kind] += 1;
+      assert.ok(r.taken.when > step + 50, 'read after the deadline');
+      if (kind === 'early') assert.equal(r.taken.frames, frames, `taken in its wait: ${JSON.stringify(r)}`);
+      else assert.ok(r.taken.frames > frames, `taken in the next wait: ${JSON.stringify(r)}`);
+    }
+    console.log(`input: trials with the page busy across a deadline: ${trials.early} early, ${trials.late} late`);
+    assert.ok(trials.early >= 1 && trials.late >= 1, `trials: ${JSON.stringify(trials)}`);
     assert.deepEqual(game.errors, []);
     await game.close();
   });
+
+  test('releases across the waits, and the cost of waiting (figures only)', async () => {
+    const game = await open_noting_input();
+    await game.click_surface(20, 20);
+    await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+    // The player holds still for two seconds: what the page costs in a round.
+    const before = await game.tab.metrics();
+    await game.awaited('new Promise((resolve) => setTimeout(resolve, 2000))');
+    const after = await game.tab.metrics();
+    const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+    // 100 releases at random moments of the steps.
+    for (let i = 0; i < 100; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, Math.random() * 50));
+      await game.tab.mouse.down();
+      await game.tab.mouse.up();
+    }
+    await game.until('all taken', 'window.taken.length >= 100', 5000);
+    const { taken, presents } = await game.read('({ taken: window.taken, presents: window.presents })');
+    let in_wait = 0;
+    const lag = [], late = [];
+    for (const t of taken) {
+      // The frame of the next step; taken before it was put on the screen.
+      const next = presents.findIndex((p) => p > t.at + 1);
+      if (next < 0 || t.frames <= next) in_wait += 1;
+      else late.push({ ...t, next: presents[next], before: presents[next - 1] });
+      lag.push(t.when - t.at);
+    }
+    console.log(`input: ${in_wait} of ${taken.length} releases taken in the wait they arrived in; ` +
+                `taken ${percentile(lag, 50).toFixed(1)} ms after arriving (median), ${Math.max(...lag).toFixed(1)} ms at most; ` +
+                `the page's main thread busy ${(100 * busy).toFixed(2)} % of a round held still` +
+                (late.length ? `; late: ${JSON.stringify(late)}` : ''));
+    await game.close();
+  });
+});
+
+describe('leaving and ending', () => {
+  // Esc, a tab switch and a frozen page all take the lock away mid-round.
+  for (const [how, leave] of [
+    ['Esc', async (game) => game.read('document.exitPointerLock()')],
+    ['a switch to another tab and a frozen page', async (game) => {
+      const other = await chromium.browser.newPage();
+      await other.bringToFront();
+      await game.until('the lock lost', 'document.pointerLockElement === null', 3000);
+      await game.devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
+      await other.close();
+      await game.tab.bringToFront();
+      await game.devtools.send('Page.setWebLifecycleState', { state: 'active' });
+    }],
+  ]) {
+    test(`after ${how} the throw still holds, and a click on the surface locks again`, async () => {
+      const game = await open_game({ width: 800, height: 600 });
+      // The round starts with the cursor on the trunk: the first stroke hits.
+      await game.click_surface(180, 150);
+      await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+      await leave(game);
+      await game.until('the lock left', 'document.pointerLockElement === null', 3000);
+      // The player holds the mouse still: after the first hit every stroke
+      // misses, because the game's cursor was thrown off the trunk.
+      const before = await game.read('window.heard.filter((h) => h.event === "start").length');
+      const held = await play_strokes(game, null, before + 3);
+      const outcomes = sound_names(await game.read('window.heard'));
+      assert.equal(outcomes.length, 3, outcomes.join());
+      assert_held_strokes(outcomes, held, [180, 150]);
+      assert.notEqual(await game.crosshair(), null, 'the page still draws the game\'s cursor');
+      // A click with the game's cursor on the surface locks again. The
+      // browser's pointer cannot leave the page, so the player brings the
+      // crosshair to the nearest part of the surface.
+      const [gx, gy] = surface_pixel_at(await game.client(), await game.crosshair());
+      await aim_at(game, Math.min(Math.max(gx, 5), 250), Math.min(Math.max(gy, 5), 206));
+      const p = await game.crosshair();
+      await game.tab.mouse.down();
+      await game.tab.mouse.up();
+      await game.until('the lock again', 'document.pointerLockElement === document.body', 3000);
+      assert.deepEqual(await game.crosshair(), p, 'the click did not move the cursor');
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
 
   test('a right click on the surface ends the game and offers to start it again', async () => {
     const game = await open_game({ width: 800, height: 600 });
@@ -240,7 +515,7 @@ describe('leaving and ending', () => {
   });
 });
 
-describe('a site with a file missing', () => {
+describe('a site with a file missing', { concurrency: true }, () => {
   // Runs `check` on a game served without `file`, and cleans up whatever happens.
   async function without(file, check) {
     const bare = await serve(site, new Set([file]));
@@ -254,19 +529,62 @@ describe('a site with a file missing', () => {
     }
   }
 
-  for (const [file, says] of [
-    ['marutawari.wasm', [/could not run/]],
+  // The notice the player is left with, once it names a failure.
+  async function failure_notice(game, timeout_ms = 10000) {
+    await game.until('the message', `(() => {
+      const b = document.getElementById('again');
+      return b && !b.hidden;
+    })()`, timeout_ms);
+    return game.read(`(() => {
+      const n = document.getElementById('notice').getBoundingClientRect();
+      return { text: document.getElementById('notice-text').textContent,
+               button: document.getElementById('again').textContent,
+               window_hidden: document.getElementById('window').hidden,
+               left: n.left, right: n.right, width: document.documentElement.clientWidth };
+    })()`);
+  }
+
+  const phone = { width: 320, height: 568 };
+  const wasm = fs.readFileSync(path.join(site, 'marutawari.wasm'));
+  // Each case: how the site is served, what the notice must say. All on a
+  // 320-pixel-wide viewport, where the notice must fit.
+  for (const [what, hidden, options, says, timeout_ms, loaded = 'domcontentloaded'] of [
+    ['marutawari.wasm missing', ['marutawari.wasm'], {}, /marutawari\.wasm could not be loaded \(HTTP 404/],
+    ['marutawari.js missing', ['marutawari.js'], {}, /marutawari\.js could not be loaded \(HTTP 404/],
+    ['page.js missing', ['page.js'], {}, /page\.js could not be loaded \(HTTP 404/],
+    ['marutawari.wasm refused (not a program)', [], { replaced: new Map([['marutawari.wasm', Buffer.from('<html>no</html>')]]) },
+     /marutawari\.wasm is not a program this browser can run \(HTTP 200/],
+    ['marutawari.wasm truncated (not a program)', [], { replaced: new Map([['marutawari.wasm', wasm.subarray(0, wasm.length >> 1)]]) },
+     /marutawari\.wasm is not a program this browser can run \(HTTP 200/],
+    ['marutawari.wasm cut off by the server', [], { cut: new Set(['marutawari.wasm']) },
+     /marutawari\.wasm could not be loaded \(HTTP 200.*cut off/],
+    ['marutawari.wasm stalled after its headers', [], { stalled: new Set(['marutawari.wasm']) },
+     /marutawari\.wasm could not be loaded \(HTTP 200.*nothing for 15 s/, 30000],
+    ['marutawari.js stalled after its headers', [], { stalled: new Set(['marutawari.js']) },
+     /marutawari\.js could not be loaded \(HTTP 200.*nothing for 15 s/, 30000],
+    ['page.js stalled after its headers', [], { stalled: new Set(['page.js']) },
+     /page\.js could not be loaded \(no answer within 20 s/, 35000, null],
   ]) {
-    test(`without ${file} the page says what is wrong and offers to reload`, () => without(file, async (game) => {
-      await game.until('the message', '!document.getElementById("notice").hidden', 10000);
-      const text = await game.read('document.getElementById("notice-text").textContent');
-      for (const pattern of says) assert.match(text, pattern);
-      assert.equal(await game.read('document.getElementById("window").hidden'), true);
-      assert.match(await game.read('document.getElementById("again").textContent'), /Reload/);
-      // The browser reports the missing file itself; nothing else goes wrong.
-      const others = game.errors.filter((e) => !/404|marutawari|could not|failed|falling back/i.test(e));
-      assert.deepEqual(others, []);
-    }));
+    test(`${what}: the page says which file and what the server said, and offers to reload`, async () => {
+      const bare = await serve(site, new Set(hidden), options);
+      const game = await GamePage.open(chromium.browser, bare.url, phone, { waitUntil: loaded });
+      try {
+        // Something shows at once, before the program is there.
+        const loading = await game.until('a notice', `(() => {
+          const n = document.getElementById('notice');
+          return n && !n.hidden && document.getElementById('notice-text').textContent;
+        })()`);
+        assert.ok(loading.length > 0, 'a loading notice at once');
+        const notice = await failure_notice(game, timeout_ms);
+        assert.match(notice.text, says);
+        assert.match(notice.button, /Reload/);
+        assert.equal(notice.window_hidden, true);
+        assert.ok(notice.left >= 0 && notice.right <= notice.width, `the notice fits: ${JSON.stringify(notice)}`);
+      } finally {
+        await game.close();
+        bare.close();
+      }
+    });
   }
 
   test('without a sound the game plays on in silence', () => without('tobaru-suka.wav', async (game) => {
@@ -291,8 +609,93 @@ describe('a site with a file missing', () => {
   });
 });
 
+describe('offline and installable', () => {
+  // The time from the start of a load to the title screen on the page's clock.
+  const title_after = (game) => game.until('the title screen',
+    'window.presents.length > 0 && !document.getElementById("window").hidden && window.presents[0]', 30000);
+
+  test('once loaded the game plays offline, and a new version served replaces the kept one', async () => {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-site-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const host = await serve(copy);
+    const game = await GamePage.open(chromium.browser, host.url);
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      const manifest = await game.awaited(`fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())`);
+      assert.equal(manifest.name, 'ころぽランド 『ざくろの丸太割』');
+      for (const size of ['192x192', '512x512']) {
+        const icon = manifest.icons.find((i) => i.sizes === size);
+        assert.ok(icon, `an icon of ${size}`);
+        assert.ok(fs.existsSync(path.join(copy, icon.src)), icon.src);
+      }
+      // Offline, a reload plays from the kept files.
+      await game.tab.setOfflineMode(true);
+      await game.tab.reload({ waitUntil: 'load' });
+      await title_after(game);
+      await game.click_surface(20, 20);
+      await game.until('a round offline', '!document.getElementById("crosshair").hidden', 3000);
+      await game.tab.setOfflineMode(false);
+      // A new version on the server: the next load installs it, the one
+      // after plays it, and the old files are gone.
+      fs.appendFileSync(path.join(copy, 'page.css'), '\n/* the new version */\n');
+      const worker = path.join(copy, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, "const version = 'newer'"));
+      await game.tab.reload({ waitUntil: 'load' });
+      await game.until('the new version kept', `(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === 'marutawari-newer';
+      })()`, 10000, 100);
+      await game.tab.reload({ waitUntil: 'load' });
+      await title_after(game);
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+    } finally {
+      await game.close();
+      host.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  test('a cold load on a slow line, and a second load offline (figures only)', async () => {
+    const host = await serve(site);  // an origin of its own: nothing kept yet
+    const tab = await chromium.browser.newPage();
+    const game = new GamePage(tab);
+    try {
+      await tab.evaluateOnNewDocument(() => {
+        window.presents = [];
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          if (this.canvas.id === 'client') window.presents.push(performance.now());
+          return put.apply(this, args);
+        };
+      });
+      game.devtools = await tab.createCDPSession();
+      await game.devtools.send('Network.enable');
+      await game.devtools.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+      await tab.goto(host.url, { waitUntil: 'load' });
+      const cold = await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null', 30000);
+      await tab.setOfflineMode(true);
+      await tab.reload({ waitUntil: 'load' });
+      const offline = await title_after(game);
+      console.log(`load: the first title frame ${cold.toFixed(0)} ms into a cold load at 10 Mbit/s ` +
+                  `with 40 ms latency, ${offline.toFixed(0)} ms into a load offline`);
+    } finally {
+      await tab.close();
+      host.close();
+    }
+  });
+});
+
 test('download size (figures only)', () => {
-  // What a browser fetches to play; the licence text is served but not fetched.
-  const { raw, gzip } = download_size(site, (name) => !name.endsWith('.txt'));
-  console.log(`download: ${raw} bytes, ${gzip} bytes with gzip -9`);
+  // What a browser fetches to play, and what the offline copy adds (the
+  // installed app's large icons, the service worker); the licence is served
+  // but not fetched.
+  const to_play = new Set(['index.html', 'page.js', 'page.css', 'marutawari.js', 'marutawari.wasm',
+                           'tobaru-hit.wav', 'tobaru-suka.wav', 'icon-16.png', 'icon-32.png', 'manifest.webmanifest']);
+  const play = download_size(site, (name) => to_play.has(name));
+  const kept = download_size(site, (name) => !to_play.has(name) && !name.endsWith('.txt'));
+  console.log(`download: ${play.raw} bytes to play, ${play.gzip} bytes with gzip -9; ` +
+              `the offline copy adds ${kept.raw} bytes, ${kept.gzip} with gzip -9`);
 });

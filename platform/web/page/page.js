@@ -1,38 +1,51 @@
-// The page around the game. It lays the window out, keeps the cursor while the
-// pointer is locked, queues the player's input and plays the sounds. None of
-// its handlers calls into the game: the game sleeps inside its own waits and
-// takes the queued input when it wakes (see platform/web/page_bridge.cpp).
+// The page around the game. It loads the program, lays the window out, keeps
+// the game's cursor during a round, queues the player's input and plays the
+// sounds. None of its handlers calls into the game: the game sleeps inside its
+// own waits and takes the queued input when it wakes (see
+// platform/web/page_bridge.cpp).
 'use strict';
 
 // emscripten's script picks this object up as its Module.
 var Module = window.Module || {};
 
 (() => {
-  const client_width = 276;   // the window's client area in game pixels
-  const client_height = 232;
-  const caption_height = 18;  // the window's caption bar, in game pixels
-  const frame = 1;            // the window's outer frame, in game pixels
+  if (window.page_gave_up) return;  // index.html already said this script came too late
+  window.page_running = true;
+
   // Fetched with the page so the first stroke is heard at once.
   const sound_files = ['tobaru-hit.wav', 'tobaru-suka.wav'];
+  // A file that sends nothing for this long is taken as lost.
+  const stall_ms = 15000;
+  // A movement of a finger further than this (CSS pixels) is a drag, not a tap.
+  const tap_slop = 8;
 
   const element = (id) => document.getElementById(id);
   const clamp = (v, low, high) => Math.min(Math.max(v, low), high);
+  const canvas = element('client');
 
   const page = {
-    queue: [],          // input for the game: {kind, button, x, y}
+    queue: [],          // input for the game: {kind, button, x, y, at}
     wake: null,         // ends the game's sleep early when input arrives
-    scale: 1,
-    client: { left: 0, top: 0 },  // CSS pixels of the client area's corner
-    cursor: { x: 0, y: 0 },       // the page's cursor, CSS pixels of the viewport
+    layout: null,       // the window in game pixels, from the program
+    scale: 1,           // device pixels per game pixel
+    cursor: { x: 0, y: 0 },       // the game's cursor, CSS pixels of the viewport
     locked: false,
     in_round: false,
-    over: false,        // the game has ended
+    over: false,        // the game has ended or could not start
     audio: null,
     sound_data: new Map(),     // file name -> fetched bytes
     sound_buffers: new Map(),  // file name -> decoded AudioBuffer
     playing: null,
-    image: null,
+    image: null,        // the client area as last presented
   };
+
+  // The tick of the game (the page's clock in whole milliseconds) at which the
+  // browser received an event; never later than now.
+  function arrival(event) {
+    const now = performance.now();
+    const stamp = event && event.timeStamp > 0 && event.timeStamp <= now ? event.timeStamp : now;
+    return Math.floor(stamp) >>> 0;
+  }
 
   function queue(event) {
     if (page.over) return;
@@ -40,28 +53,106 @@ var Module = window.Module || {};
     if (page.wake) page.wake();
   }
 
-  // --- layout: the window centred at the largest whole-number scale that fits
+  // --- layout: the window centred at the largest whole number of device
+  // pixels per game pixel that fits, so every game pixel is a solid square.
   function layout() {
-    const outer_w = client_width + 2 * frame;
-    const outer_h = client_height + caption_height + 2 * frame;
-    const vw = document.documentElement.clientWidth;
-    const vh = document.documentElement.clientHeight;
+    const l = page.layout;
+    if (!l) return;
+    const ratio = window.devicePixelRatio || 1;
+    const outer_w = l.client_width + 2 * l.frame;
+    const outer_h = l.client_height + l.caption + 2 * l.frame;
+    const vw = Math.floor(document.documentElement.clientWidth * ratio + 1e-6);
+    const vh = Math.floor(document.documentElement.clientHeight * ratio + 1e-6);
     const s = Math.max(1, Math.min(Math.floor(vw / outer_w), Math.floor(vh / outer_h)));
-    const left = Math.max(0, Math.floor((vw - outer_w * s) / 2));
-    const top = Math.max(0, Math.floor((vh - outer_h * s) / 2));
+    // The canvas's corner on a whole device pixel, so its pixels are the
+    // screen's. Browsers place boxes in 1/64 CSS pixels, so the corner is
+    // moved to the nearest device pixel whose CSS position they can hold.
+    const on_grid = (device) => {
+      for (let d = device; d < device + 64 * Math.ceil(ratio); ++d) {
+        const units = (d / ratio) * 64;
+        if (Math.abs(units - Math.round(units)) < 1e-6) return d;
+      }
+      return device;
+    };
+    const left = on_grid(Math.max(0, Math.floor((vw - outer_w * s) / 2)) + l.frame * s);
+    const top = on_grid(Math.max(0, Math.floor((vh - outer_h * s) / 2)) + (l.frame + l.caption) * s);
+    const css = (device) => `${device / ratio}px`;
+    // The window's frame and caption behind it, drawn by page.css.
     const win = element('window');
-    win.style.setProperty('--s', s);
-    win.style.left = `${left}px`;
-    win.style.top = `${top}px`;
+    win.style.setProperty('--s', css(s));
+    win.style.setProperty('--frame', l.frame);
+    win.style.setProperty('--caption', l.caption);
+    win.style.left = css(left - l.frame * s);
+    win.style.top = css(top - (l.frame + l.caption) * s);
+    // The canvas and the surface over it are placed here, not by page.css,
+    // so the game maps the pointer right even without the style sheet.
+    const place = (box, x, y, w, h) => {
+      Object.assign(box.style, { position: 'absolute', left: css(x), top: css(y), width: css(w), height: css(h) });
+    };
+    // The canvas holds game pixels and the browser scales it up by s,
+    // nearest-neighbour: a canvas of the screen's own pixels costs several
+    // times as much to put on the screen. Its CSS size must be one the
+    // browser holds exactly too, or it is resampled and a column of game
+    // pixels comes out a device pixel short: a few game pixels of the
+    // frame's colour right and below the client area make it up.
+    const fit = (count) => {
+      for (let n = count; n < count + 64 * Math.ceil(ratio); ++n) if (on_grid(n * s) === n * s) return n;
+      return count;
+    };
+    const width = fit(l.client_width), height = fit(l.client_height);
+    win.style.width = css((width + 2 * l.frame) * s);
+    win.style.height = css((height + 2 * l.frame + l.caption) * s);
+    place(canvas, left, top, width * s, height * s);
+    canvas.style.imageRendering = 'pixelated';
+    place(element('surface'), left + l.surface_left * s, top + l.surface_top * s,
+          l.surface_width * s, l.surface_height * s);
     page.scale = s;
-    page.client.left = left + frame * s;
-    page.client.top = top + (frame + caption_height) * s;
-    page.cursor.x = clamp(page.cursor.x, 0, vw - 1);
-    page.cursor.y = clamp(page.cursor.y, 0, vh - 1);
-    draw_crosshair();
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      draw_client();
+    }
+    set_cursor(page.cursor.x, page.cursor.y);
   }
 
-  // --- the cursor
+  // Where the client area is now and how many of the canvas's device pixels
+  // one CSS pixel holds, read from the canvas itself.
+  function client_box() {
+    const r = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    // The box's width is rounded to the browser's layout units; the ratio is exact.
+    const device_width = canvas.width * page.scale;
+    const per_css = Math.abs(r.width * ratio - device_width) < 1 ? ratio : r.width > 0 ? device_width / r.width : 1;
+    return { left: r.left, top: r.top, per_css };
+  }
+
+  // A point of the viewport (CSS pixels) as device pixels from the client
+  // area's corner. The small bias keeps a point that was set from device
+  // pixels (a throw) in the same device pixel after the round trip.
+  function in_client(x, y) {
+    const c = client_box();
+    return [Math.floor((x - c.left) * c.per_css + 1e-6), Math.floor((y - c.top) * c.per_css + 1e-6)];
+  }
+
+  // The drawable surface: a click there locks the pointer again. The game
+  // makes its own decision on every release from the position queued with it.
+  function over_surface(x, y) {
+    const l = page.layout;
+    if (!l) return false;
+    const [dx, dy] = in_client(x, y);
+    const gx = Math.floor(dx / page.scale), gy = Math.floor(dy / page.scale);
+    return gx >= l.surface_left && gx < l.surface_left + l.surface_width &&
+           gy >= l.surface_top && gy < l.surface_top + l.surface_height;
+  }
+
+  function queue_release(button, x, y, event) {
+    const [cx, cy] = in_client(x, y);
+    queue({ kind: 1, button, x: cx, y: cy, at: arrival(event) });
+  }
+
+  // --- the cursor. Out of a round it is the browser's pointer. In a round
+  // the page keeps its own, moved by the mouse's motion, so the game can
+  // throw it, locked or not.
   function viewport() {
     return { w: document.documentElement.clientWidth, h: document.documentElement.clientHeight };
   }
@@ -69,14 +160,19 @@ var Module = window.Module || {};
   function set_cursor(x, y) {
     const v = viewport();
     // A desktop stops the pointer at the screen's edge; the page stops it at the viewport's.
-    page.cursor.x = clamp(Math.round(x), 0, v.w - 1);
-    page.cursor.y = clamp(Math.round(y), 0, v.h - 1);
+    page.cursor.x = clamp(x, 0, Math.max(0, v.w - 1));
+    page.cursor.y = clamp(y, 0, Math.max(0, v.h - 1));
     draw_crosshair();
   }
 
+  // Where the crosshair is drawn is where the game's cursor is: not left to page.css.
+  Object.assign(element('overlay').style, { position: 'fixed', left: '0', top: '0', width: '100%', height: '100%',
+                                            pointerEvents: 'none', overflow: 'hidden', zIndex: '10' });
+  Object.assign(element('crosshair').style, { position: 'absolute', left: '-10px', top: '-10px' });
+
   function draw_crosshair() {
     const cross = element('crosshair');
-    cross.hidden = !page.locked;
+    cross.hidden = !page.in_round || page.over;
     cross.style.transform = `translate(${page.cursor.x}px, ${page.cursor.y}px)`;
   }
 
@@ -100,39 +196,89 @@ var Module = window.Module || {};
   });
   document.addEventListener('pointerlockerror', () => {});
 
+  // Without the lock the motion is taken from the pointer's own positions:
+  // browsers report none for the first move after the lock ends, or invent
+  // some when a tab comes back to the front.
+  const pointer = { x: 0, y: 0 };
+  function moved_by(e) {
+    const by = page.locked ? [e.movementX, e.movementY] : [e.clientX - pointer.x, e.clientY - pointer.y];
+    pointer.x = e.clientX;
+    pointer.y = e.clientY;
+    return by;
+  }
+
   document.addEventListener('mousemove', (e) => {
-    if (page.locked) {
-      set_cursor(page.cursor.x + e.movementX, page.cursor.y + e.movementY);
+    const [dx, dy] = moved_by(e);
+    if (page.in_round) {
+      set_cursor(page.cursor.x + dx, page.cursor.y + dy);
     } else {
       set_cursor(e.clientX, e.clientY);
     }
   });
 
-  // The drawable surface inside the client area (surface/window_face.h): a
-  // click there locks the pointer again. The game makes its own decision on
-  // every release from the position queued with it.
-  function over_surface(x, y) {
-    const s = page.scale;
-    const gx = Math.floor((x - page.client.left) / s);
-    const gy = Math.floor((y - page.client.top) / s);
-    return gx >= 10 && gx < 10 + 256 && gy >= 10 && gy < 10 + 212;
-  }
-
   document.addEventListener('mousedown', (e) => {
+    moved_by(e);
     start_audio();
-    if (!page.locked && over_surface(e.clientX, e.clientY)) e.preventDefault();
+    if (!page.in_round) set_cursor(e.clientX, e.clientY);
+    if (over_surface(page.cursor.x, page.cursor.y)) e.preventDefault();
   });
 
   document.addEventListener('mouseup', (e) => {
+    moved_by(e);
     start_audio();
-    if (!page.locked) set_cursor(e.clientX, e.clientY);
+    if (!page.in_round) set_cursor(e.clientX, e.clientY);
     const x = page.cursor.x, y = page.cursor.y;
     // Back into the lock after the player left it in a round.
     if (page.in_round && !page.locked && e.button !== 2 && over_surface(x, y)) request_lock();
-    queue({ kind: 1, button: e.button, x: x - page.client.left, y: y - page.client.top });
+    queue_release(e.button, x, y, e);
   });
 
   document.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // --- touch: a finger moves the game's cursor as on a trackpad while a
+  // round is in play, so a throw still throws it; a tap is a left click.
+  const touch = { id: null, x: 0, y: 0, start_x: 0, start_y: 0, dragged: false };
+
+  function finger(e) {
+    for (const t of e.changedTouches) if (t.identifier === touch.id) return t;
+    return null;
+  }
+
+  document.addEventListener('touchstart', (e) => {
+    start_audio();
+    // The page's buttons keep their own taps.
+    if (e.target.closest && e.target.closest('button')) return;
+    e.preventDefault();  // no mouse events made up from it, no scrolling or zooming
+    if (touch.id !== null) return;  // one finger plays
+    const t = e.changedTouches[0];
+    Object.assign(touch, { id: t.identifier, x: t.clientX, y: t.clientY,
+                           start_x: t.clientX, start_y: t.clientY, dragged: false });
+    if (!page.in_round) set_cursor(t.clientX, t.clientY);
+  }, { passive: false });
+
+  document.addEventListener('touchmove', (e) => {
+    const t = finger(e);
+    if (!t) return;
+    e.preventDefault();
+    if (Math.hypot(t.clientX - touch.start_x, t.clientY - touch.start_y) > tap_slop) touch.dragged = true;
+    if (page.in_round) set_cursor(page.cursor.x + t.clientX - touch.x, page.cursor.y + t.clientY - touch.y);
+    touch.x = t.clientX;
+    touch.y = t.clientY;
+  }, { passive: false });
+
+  document.addEventListener('touchend', (e) => {
+    const t = finger(e);
+    if (!t) return;
+    e.preventDefault();
+    touch.id = null;
+    if (touch.dragged) return;
+    if (!page.in_round) set_cursor(t.clientX, t.clientY);
+    queue_release(0, page.cursor.x, page.cursor.y, e);
+  }, { passive: false });
+
+  document.addEventListener('touchcancel', (e) => {
+    if (finger(e)) touch.id = null;
+  });
 
   // --- sound: WebAudio, allowed to start only with the player's first click
   function start_audio() {
@@ -150,13 +296,6 @@ var Module = window.Module || {};
       () => {});  // an unreadable file plays nothing
   }
 
-  if (location.protocol !== 'file:') for (const name of sound_files) {
-    fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
-      if (!bytes) return;
-      if (page.audio) decode(name, bytes); else page.sound_data.set(name, bytes);
-    }, () => {});
-  }
-
   function stop_sound() {
     if (!page.playing) return;
     try { page.playing.stop(); } catch (e) { /* already over */ }
@@ -165,56 +304,119 @@ var Module = window.Module || {};
 
   // --- the end and failures
   function show_notice(text, button_text) {
-    element('window').hidden = true;
+    for (const id of ['window', 'client', 'surface']) element(id).hidden = true;
     element('notice-text').textContent = text;
     const again = element('again');
     again.textContent = button_text;
+    again.hidden = false;
     element('notice').hidden = false;
     again.focus();
   }
 
-  element('again').addEventListener('click', () => location.reload());
-  element('close').addEventListener('click', () => queue({ kind: 2, button: 0, x: 0, y: 0 }));
+  function fail(message) {
+    if (page.over) return;
+    page.over = true;
+    page.in_round = false;
+    release_lock();
+    draw_crosshair();
+    show_notice(`marutawari: ${message}`, 'もう一度読み込む (Reload)');
+  }
+
+  element('close').addEventListener('click', (e) => queue({ kind: 2, button: 0, x: 0, y: 0, at: arrival(e) }));
   element('close').addEventListener('mouseup', (e) => e.stopPropagation());
 
   window.addEventListener('resize', layout);
-  layout();
+  // A zoom or a move to another display changes the ratio, not always the size.
+  (function follow_ratio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    const changed = () => { query.removeEventListener('change', changed); layout(); follow_ratio(); };
+    query.addEventListener('change', changed);
+  })();
+
+  // --- the game's waits. A timer set from a message task is not nested in
+  // the chain of earlier timers, which browsers clamp and wake late; the
+  // game's steps land within a millisecond of their deadline with the main
+  // thread free for input until then.
+  const channel = new MessageChannel();
+  let on_message = null;
+  channel.port1.onmessage = () => {
+    const run = on_message;
+    on_message = null;
+    if (run) run();
+  };
+
+  function draw_client() {
+    if (!page.image) return;
+    const context = canvas.getContext('2d');
+    if (canvas.width > page.image.width || canvas.height > page.image.height) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    context.putImageData(page.image, 0, 0);
+  }
+
+  let program_ready = null;
+  const program_loaded = new Promise((resolve) => { program_ready = resolve; });
 
   // --- what the game calls, from inside its waits
   Module.page = {
-    show_window() {
+    show_window(l) {
+      program_ready();
+      page.layout = l;
+      page.image = canvas.getContext('2d').createImageData(l.client_width, l.client_height);
       layout();
-      element('window').hidden = false;
-      return [page.client.left, page.client.top];
+      element('notice').hidden = true;
+      for (const id of ['window', 'client', 'surface']) element(id).hidden = false;
+      const c = client_box();
+      return [Math.round(c.left * c.per_css), Math.round(c.top * c.per_css)];
     },
     scale: () => page.scale,
-    // The next queued input; null when there is none.
-    take_input: () => page.queue.shift() || null,
+    // The oldest queued input that arrived before `deadline` (a tick; null:
+    // whenever it arrived), or null.
+    take_input(deadline) {
+      const next = page.queue[0];
+      if (!next) return null;
+      if (deadline !== null && ((next.at - deadline) | 0) >= 0) return null;
+      return page.queue.shift();
+    },
     // Sleeps up to `ms`, less when input arrives.
     sleep(ms) {
       if (page.queue.length > 0) return Promise.resolve();
+      const asked = performance.now();
       return new Promise((resolve) => {
-        const done = () => { clearTimeout(timer); page.wake = null; resolve(); };
-        const timer = setTimeout(done, ms);
+        let timer = 0;
+        const done = () => {
+          clearTimeout(timer);
+          on_message = null;
+          page.wake = null;
+          resolve();
+        };
         page.wake = done;
+        on_message = () => { timer = setTimeout(done, Math.max(0, ms - (performance.now() - asked))); };
+        channel.port2.postMessage(0);
       });
     },
-    cursor_in_client: () => [page.cursor.x - page.client.left, page.cursor.y - page.client.top],
+    cursor_in_client: () => in_client(page.cursor.x, page.cursor.y),
     move_cursor_in_client(x, y) {
-      // Only a locked pointer is the page's to move.
-      if (page.locked) set_cursor(page.client.left + x, page.client.top + y);
+      // Only the page's own cursor can be moved, and it is the page's only in a round.
+      if (!page.in_round) return;
+      const c = client_box();
+      set_cursor(c.left + x / c.per_css, c.top + y / c.per_css);
     },
-    present(pixels) {
-      const canvas = element('client');
-      const context = canvas.getContext('2d');
-      if (!page.image) page.image = context.createImageData(client_width, client_height);
-      page.image.data.set(pixels);
-      context.putImageData(page.image, 0, 0);
+    // Puts the box given (client pixels) of the whole client area `pixels` on the canvas.
+    present(pixels, left, top, width, height) {
+      const row = page.image.width * 4;
+      for (let y = top; y < top + height; ++y) {
+        page.image.data.set(pixels.subarray(y * row + left * 4, y * row + (left + width) * 4), y * row + left * 4);
+      }
+      canvas.getContext('2d').putImageData(page.image, 0, 0, left, top, width, height);
     },
-    can_draw: () => !!element('client').getContext('2d'),
+    can_draw: () => !!canvas.getContext('2d'),
     set_in_round(yes) {
       page.in_round = yes;
+      document.body.classList.toggle('in-round', yes);
       if (yes) request_lock(); else release_lock();
+      draw_crosshair();
     },
     play_sound(url) {
       if (!page.audio) return;
@@ -240,26 +442,123 @@ var Module = window.Module || {};
       show_notice('おしまい。ゲームは終了しました。 (The game has ended.)',
                   'もう一度はじめる (Start again)');
     },
-    start_failed(message) {
-      page.over = true;
-      show_notice(`marutawari: ${message}`, 'もう一度読み込む (Reload)');
-    },
+    start_failed: (message) => fail(message),
   };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.error(text);
-  Module.onAbort = (what) => {
-    page.over = true;
-    release_lock();
-    show_notice(`marutawari: the program could not run (${what}).`, 'もう一度読み込む (Reload)');
-  };
+  Module.onAbort = (what) => fail(`the program could not run (${what}).`);
+
+  // --- loading. Every file is fetched here, so a missing, refused or stalled
+  // one is named with what the server said.
+  class LoadFailure extends Error {}
+
+  function http_status(response) {
+    return `HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`;
+  }
+
+  async function fetch_file(name) {
+    const control = new AbortController();
+    let timer = 0, waiting_for = '';
+    const watch = (what) => {
+      clearTimeout(timer);
+      waiting_for = what;
+      timer = setTimeout(() => control.abort(), stall_ms);
+    };
+    const lost = (what) => new LoadFailure(`${name} could not be loaded (${what}).`);
+    watch(`no answer within ${stall_ms / 1000} s`);
+    try {
+      let response;
+      try {
+        response = await fetch(name, { signal: control.signal });
+      } catch (e) {
+        throw lost(control.signal.aborted ? waiting_for : 'the connection failed');
+      }
+      if (!response.ok) throw lost(http_status(response));
+      const status = http_status(response);
+      const reader = response.body.getReader();
+      const parts = [];
+      let size = 0;
+      for (;;) {
+        watch(`${status}, then nothing for ${stall_ms / 1000} s after ${size} bytes`);
+        let part;
+        try {
+          part = await reader.read();
+        } catch (e) {
+          throw lost(control.signal.aborted ? waiting_for : `${status}, cut off after ${size} bytes`);
+        }
+        if (part.done) break;
+        parts.push(part.value);
+        size += part.value.length;
+      }
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const p of parts) { bytes.set(p, at); at += p.length; }
+      return { bytes, status };
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  function show_failure(e) {
+    fail(e instanceof LoadFailure ? e.message : `the program could not run (${e && e.message}).`);
+  }
+
+  function start_program() {
+    const wasm = fetch_file('marutawari.wasm');
+    wasm.catch(() => {});  // reported where it is used
+    // The program's runtime takes the wasm from here, not by its own fetch.
+    Module.instantiateWasm = (imports, accept) => {
+      wasm.then(({ bytes, status }) =>
+        WebAssembly.instantiate(bytes, imports).then(
+          (made) => accept(made.instance, made.module),
+          () => { throw new LoadFailure(`marutawari.wasm is not a program this browser can run (${status}, ${bytes.length} bytes).`); }))
+        .catch(show_failure);
+      return {};
+    };
+    fetch_file('marutawari.js').then(({ bytes }) => {
+      if (page.over) return;
+      const program = document.createElement('script');
+      program.textContent = new TextDecoder().decode(bytes);
+      document.body.appendChild(program);
+    }).catch(show_failure);
+  }
 
   // Browsers refuse WebAssembly to pages opened as files: say so instead.
   if (location.protocol === 'file:') {
-    Module.page.start_failed('the page must come from a web server, not from a file: ' +
-                             'run scripts/serve-web, or put the folder on a web host.');
+    fail('the page must come from a web server, not from a file: ' +
+         'run scripts/serve-web, or put the folder on a web host.');
     return;
   }
-  const program = document.createElement('script');
-  program.src = 'marutawari.js';
-  document.body.appendChild(program);
+  start_program();
+  for (const name of sound_files) {
+    fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
+      if (!bytes || page.over) return;
+      if (page.audio) decode(name, bytes); else page.sound_data.set(name, bytes);
+    }, () => {});
+  }
+
+  // Installable and kept for playing offline; a new version replaces it (see
+  // sw.js). Only for a page that came from a server: browsers refuse both to files.
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.appendChild(manifest);
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').then((registration) => {
+        // A new version takes over only once this page has its program.
+        const take_over = (worker) => { if (worker) worker.postMessage('take over'); };
+        program_loaded.then(() => {
+          take_over(registration.waiting);
+          registration.addEventListener('updatefound', () => {
+            const worker = registration.installing;
+            if (!worker) return;
+            worker.addEventListener('statechange', () => {
+              if (worker.state === 'installed') take_over(worker);
+            });
+          });
+        });
+      }, () => {});  // online only, then
+    });
+  }
 })();
