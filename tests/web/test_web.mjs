@@ -388,7 +388,10 @@ describe('input inside the waits', () => {
       await game.until('the release taken', `window.taken.length > ${taken}`, 3000);
       const r = await game.read(`({ from: window.busy_from, taken: window.taken[${taken}],
                                    seen: window.seen[${heard}], next: window.presents.find((p) => p > ${step}) })`);
-      if (r.from > step + 35 || r.next < r.from || r.seen.frames !== frames) continue;
+      // The release may also reach the page before the busy script starts: it
+      // is then taken at once, and the trial shows nothing.
+      if (r.from > step + 35 || r.next < r.from || r.seen.frames !== frames ||
+          r.taken.when < r.from) continue;
       trials[kind] += 1;
       assert.ok(r.taken.when > step + 50, 'read after the deadline');
       if (kind === 'early') assert.equal(r.taken.frames, frames, `taken in its wait: ${JSON.stringify(r)}`);
