@@ -150,6 +150,43 @@ function record_what_happens() {
     if (this.canvas.id === 'client') window.presents.push(performance.now());
     return put.apply(this, args);
   };
+  // How many sounds the page has decoded, ready to play.
+  window.decoded = 0;
+  const decode = BaseAudioContext.prototype.decodeAudioData;
+  BaseAudioContext.prototype.decodeAudioData = function (...args) {
+    return decode.apply(this, args).then((buffer) => {
+      window.decoded += 1;
+      return buffer;
+    });
+  };
+  // Where the game put its cursor each time it moved it (a throw), in device
+  // pixels of the client area, as it asked the page to.
+  window.moves = [];
+  const module = window.Module || {};
+  let calls;
+  Object.defineProperty(module, 'page', {
+    configurable: true,
+    enumerable: true,
+    get: () => calls,
+    // The program's runtime sets it again to what it already is: wrapped once.
+    set: (given) => {
+      const move = given.move_cursor_in_client;
+      if (!move.recorded) {
+        given.move_cursor_in_client = (x, y) => {
+          window.moves.push([x, y]);
+          return move(x, y);
+        };
+        given.move_cursor_in_client.recorded = true;
+      }
+      calls = given;
+    },
+  });
+  window.Module = module;
+  // Every context menu the browser was about to open, and whether the page refused it.
+  window.menus = [];
+  window.addEventListener('contextmenu', (e) => {
+    window.menus.push({ target: e.target.id || e.target.tagName, refused: e.defaultPrevented });
+  });
 }
 
 // One tab with the game. Everything the tests read goes through a DevTools
@@ -219,14 +256,15 @@ export class GamePage {
 
   // A point of the viewport (CSS pixels, as the mouse moves in them) that lies
   // in surface pixel (x, y): the middle of its square, moved to the nearest
-  // point the mouse can reach inside it.
+  // whole CSS pixel inside it (a finger reaches only those).
   async surface_point(x, y) {
     const c = await this.client();
     const middle = (corner, at) => corner + (10 + at + 0.5) * c.scale;
     const reachable = (corner, at) => {
       const low = corner + (10 + at) * c.scale, high = low + c.scale;
       const m = Math.round(middle(corner, at));
-      return m >= low && m < high ? m : middle(corner, at);
+      if (m >= low && m < high) return m;
+      return Math.ceil(low) < high ? Math.ceil(low) : middle(corner, at);
     };
     return { x: reachable(c.left, x), y: reachable(c.top, y) };
   }

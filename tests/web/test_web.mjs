@@ -252,6 +252,129 @@ describe('on a phone: touch only', () => {
   });
 });
 
+describe('a viewport smaller than the window', () => {
+  // Where the window and the viewport stand, in CSS pixels of the viewport.
+  const boxes = (game) => game.read(`(() => {
+    const r = document.getElementById('window').getBoundingClientRect();
+    const d = document.documentElement;
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: d.clientWidth, height: d.clientHeight };
+  })()`);
+
+  // Scrolls the page as the player would, by the wheel or by dragging a
+  // finger up and left across the screen until it goes no further, and
+  // returns where the window stands then.
+  async function scroll_to_the_end(game, source) {
+    let now = await boxes(game);
+    if (source === 'mouse') {
+      await game.devtools.send('Input.synthesizeScrollGesture', {
+        x: Math.floor(now.width / 2), y: Math.floor(now.height / 2),
+        xDistance: -1000, yDistance: -1000, gestureSourceType: 'mouse', speed: 2000,
+      });
+      return boxes(game);
+    }
+    const touch = game.tab.touchscreen;
+    for (let drags = 0; drags < 10; ++drags) {
+      const from = { x: now.width - 10, y: now.height - 10 };
+      await touch.touchStart(from.x, from.y);
+      for (let step = 1; step <= 4; ++step) await touch.touchMove(from.x - 20 * step, from.y - 20 * step);
+      await touch.touchEnd();
+      const next = await boxes(game);
+      if (next.left === now.left && next.top === now.top) break;
+      now = next;
+    }
+    return now;
+  }
+
+  // Headless Chromium's phone emulation scrolls for no synthesised finger,
+  // so the phone is a touch screen of a phone's size in a desktop browser.
+  for (const [what, viewport, source] of [
+    ['240 x 200 with a mouse wheel', { width: 240, height: 200 }, 'mouse'],
+    ['a 240 x 320 touch screen with a finger', { width: 240, height: 320, hasTouch: true }, 'touch'],
+  ]) {
+    test(`${what}: the page scrolls to every edge of the window, and the surface hits where it points`, async () => {
+      const game = await open_game(viewport);
+      const start = await boxes(game);
+      assert.ok(start.right > start.width, `the window is wider than the viewport: ${JSON.stringify(start)}`);
+      assert.ok(start.left >= 0 && start.top >= 0, `its top left corner in view: ${JSON.stringify(start)}`);
+      const end = await scroll_to_the_end(game, source);
+      assert.ok(end.right <= end.width + 0.5 && end.bottom <= end.height + 0.5,
+                `its bottom right corner in view: ${JSON.stringify(end)}`);
+      assert.ok(Number.isInteger((await game.client()).device_scale));
+      // Scrolled, the surface still takes the point under the pointer.
+      const p = await game.surface_point(180, 150);
+      if (source === 'touch') await game.tab.touchscreen.tap(p.x, p.y);
+      else await game.click(p.x, p.y);
+      await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+      const c = await game.client(), cross = await game.crosshair();
+      assert.deepEqual(surface_pixel_at(c, cross), [180, 150], JSON.stringify({ p, c, cross, end }));
+      assert.notEqual(await game.awaited('window.sound_started(1)'), -1);
+      assert.deepEqual(sound_names(await game.read('window.heard')), ['hit']);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+
+  test('a throw past the viewport\'s edge goes on past it: held still, the next stroke misses', async () => {
+    const game = await open_game({ width: 240, height: 200 });
+    // The whole hit band in view, so wherever the cursor is out of view it is off the trunk.
+    const c0 = await game.client();
+    const band_top = await game.surface_point(167, 22), band_bottom = await game.surface_point(198, 194);
+    const v = await boxes(game);
+    await game.read(`window.scrollBy(${Math.round((band_top.x + band_bottom.x - v.width) / 2)},
+                                     ${Math.round((band_top.y + band_bottom.y - v.height) / 2)})`);
+    const c = await game.client();
+    assert.ok(c.left !== c0.left || c.top !== c0.top, 'the page scrolled');
+    const top_left = await game.surface_point(167, 22), bottom_right = await game.surface_point(198, 194);
+    assert.ok(top_left.x >= 0 && top_left.y >= 0 && bottom_right.x < v.width && bottom_right.y < v.height,
+              `the hit band in view: ${JSON.stringify({ top_left, bottom_right, v })}`);
+    const in_view = (p) => p.x >= 0 && p.y >= 0 && p.x < v.width && p.y < v.height;
+    // Each aim on a row of its own, so no row is cut through and the tree stands.
+    const rows = Array.from({ length: 16 }, (_, i) => 30 + 10 * i);
+    // Every stroke counted by its sound: a click off the surface lets the
+    // page's sound start, and the round waits until both are ready to play.
+    await game.click(2, 2);
+    await game.until('the sounds', 'window.decoded === 2', 5000);
+    await game.click_surface(182, rows[0]);
+    await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+    let strokes = 0, aims = 1, past_edge = 0;
+    for (let throws = 0; throws < 30 && past_edge < 3; ++throws) {
+      // Strokes until one hits and throws the cursor (at once, when the last
+      // stroke held still hit).
+      while ((await game.read('window.moves.length')) === throws) {
+        assert.equal(await game.awaited(`window.sound_started(${strokes + 1})`), strokes + 1, `stroke ${strokes + 1}`);
+        strokes += 1;
+      }
+      assert.equal(sound_names(await game.read('window.heard'))[strokes - 1], 'hit');
+      // Where the game threw it, and where the page shows it.
+      const moves = await game.read('window.moves');
+      assert.equal(moves.length, throws + 1, `one throw a hit: ${JSON.stringify(moves)}`);
+      const [tx, ty] = moves[throws];
+      const thrown = { x: c.left + tx / c.ratio, y: c.top + ty / c.ratio };
+      const cross = await game.crosshair();
+      assert.ok(Math.abs(cross.x - thrown.x) < 0.5 && Math.abs(cross.y - thrown.y) < 0.5,
+                `the crosshair ${JSON.stringify(cross)} where it was thrown, ${JSON.stringify(thrown)}`);
+      const away = await game.read('!document.getElementById("away").hidden');
+      assert.equal(away, !in_view(thrown), 'an arrow on the edge exactly when the cursor is out of view');
+      // Held still: the next stroke is decided where the cursor truly is.
+      const at = surface_pixel_at(c, thrown);
+      assert.equal(await game.awaited(`window.sound_started(${strokes + 1})`), strokes + 1, `stroke ${strokes + 1}`);
+      strokes += 1;
+      const outcome = sound_names(await game.read('window.heard'))[strokes - 1];
+      assert.equal(outcome, in_hit_band(at) ? 'hit' : 'miss', `held at surface pixel (${at}) after a throw`);
+      if (!in_view(thrown)) {
+        past_edge += 1;
+        assert.equal(outcome, 'miss', `thrown out of view to (${at})`);
+      }
+      // A hit threw it again: the next throw is taken from there.
+      if (outcome === 'hit') continue;
+      await aim_at(game, 182, rows[aims++ % rows.length]);
+    }
+    assert.ok(past_edge > 0, 'a throw went past the viewport\'s edge');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+});
+
 describe('a whole round', () => {
   let game, result, heard, throws, presents, strokes, clicked_at, busy_in_round;
 
@@ -501,6 +624,32 @@ describe('leaving and ending', () => {
     })()`);
     await Promise.all([game.tab.waitForNavigation({ waitUntil: 'load' }), game.click(button.x, button.y)]);
     await game.until('the title again', 'window.presents.length > 0 && !document.getElementById("window").hidden');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('the browser\'s context menu is refused over the surface only', async () => {
+    const game = await open_game({ width: 800, height: 600 });
+    const middle_of = (id) => game.read(`(() => {
+      const r = document.getElementById('${id}').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+    const caption = await middle_of('caption');
+    // The right button on the surface ends the game, so it comes last but one.
+    for (const [where, point, refused] of [
+      ['the caption', caption, false],
+      ['the page round the window', { x: 5, y: 5 }, false],
+      ['the surface', await game.surface_point(20, 20), true],
+      ['the notice', null, false],
+    ]) {
+      const at = point || await middle_of('notice-text');
+      const before = await game.read('window.menus.length');
+      await game.click(at.x, at.y, 'right');
+      const menu = await game.until('the menu', `window.menus[${before}]`, 3000);
+      assert.equal(menu.refused, refused, `over ${where} (${menu.target})`);
+      if (where === 'the surface') await game.until('the end', '!document.getElementById("notice").hidden', 3000);
+      else if (where !== 'the notice') assert.equal(await game.read('document.getElementById("window").hidden'), false);
+    }
     assert.deepEqual(game.errors, []);
     await game.close();
   });

@@ -18,6 +18,8 @@ var Module = window.Module || {};
   const stall_ms = 15000;
   // A movement of a finger further than this (CSS pixels) is a drag, not a tap.
   const tap_slop = 8;
+  // How far a hit can throw the cursor, in game pixels (game/cursor_throw.h).
+  const throw_reach = 200;
 
   const element = (id) => document.getElementById(id);
   const clamp = (v, low, high) => Math.min(Math.max(v, low), high);
@@ -56,6 +58,17 @@ var Module = window.Module || {};
   // --- layout: the window centred at the largest whole number of device
   // pixels per game pixel that fits, so every game pixel is a solid square.
   function layout() {
+    // A window that does not fit brings scroll bars, which take from the
+    // viewport: lay it out once more for what is left.
+    const d = document.documentElement;
+    for (let tries = 0; tries < 2; ++tries) {
+      const before = [d.clientWidth, d.clientHeight];
+      lay_out_window();
+      if (d.clientWidth === before[0] && d.clientHeight === before[1]) break;
+    }
+  }
+
+  function lay_out_window() {
     const l = page.layout;
     if (!l) return;
     const ratio = window.devicePixelRatio || 1;
@@ -138,7 +151,7 @@ var Module = window.Module || {};
   // makes its own decision on every release from the position queued with it.
   function over_surface(x, y) {
     const l = page.layout;
-    if (!l) return false;
+    if (!l || canvas.hidden) return false;  // the game has ended: nothing is the surface's
     const [dx, dy] = in_client(x, y);
     const gx = Math.floor(dx / page.scale), gy = Math.floor(dy / page.scale);
     return gx >= l.surface_left && gx < l.surface_left + l.surface_width &&
@@ -157,23 +170,78 @@ var Module = window.Module || {};
     return { w: document.documentElement.clientWidth, h: document.documentElement.clientHeight };
   }
 
+  // Where the kept cursor can go, in CSS pixels of the viewport: the whole
+  // page, scrolled out of sight or not, and all round the client area as far
+  // as a throw reaches. A desktop stops the pointer only at the screen's edge,
+  // far from the window; stopped at the viewport's, a throw off a small
+  // viewport would stay on the trunk and hit.
+  function desktop() {
+    const d = document.documentElement;
+    const left = -window.scrollX, top = -window.scrollY;
+    const box = { left, top, right: left + Math.max(d.scrollWidth, d.clientWidth),
+                  bottom: top + Math.max(d.scrollHeight, d.clientHeight) };
+    if (page.layout) {
+      const r = canvas.getBoundingClientRect();
+      const reach = (throw_reach * page.scale) / (window.devicePixelRatio || 1);
+      box.left = Math.min(box.left, r.left - reach);
+      box.top = Math.min(box.top, r.top - reach);
+      box.right = Math.max(box.right, r.right + reach);
+      box.bottom = Math.max(box.bottom, r.bottom + reach);
+    }
+    return box;
+  }
+
   function set_cursor(x, y) {
-    const v = viewport();
-    // A desktop stops the pointer at the screen's edge; the page stops it at the viewport's.
-    page.cursor.x = clamp(x, 0, Math.max(0, v.w - 1));
-    page.cursor.y = clamp(y, 0, Math.max(0, v.h - 1));
+    const d = desktop();
+    page.cursor.x = clamp(x, d.left, d.right - 1);
+    page.cursor.y = clamp(y, d.top, d.bottom - 1);
     draw_crosshair();
   }
+
+  // A scroll moves the page under the kept cursor; in a round the cursor
+  // stays where it was over the window, as a pointer does when nothing moves it.
+  const scrolled = { x: window.scrollX, y: window.scrollY };
+  window.addEventListener('scroll', () => {
+    const dx = window.scrollX - scrolled.x, dy = window.scrollY - scrolled.y;
+    scrolled.x = window.scrollX;
+    scrolled.y = window.scrollY;
+    if (page.in_round) set_cursor(page.cursor.x - dx, page.cursor.y - dy);
+  });
 
   // Where the crosshair is drawn is where the game's cursor is: not left to page.css.
   Object.assign(element('overlay').style, { position: 'fixed', left: '0', top: '0', width: '100%', height: '100%',
                                             pointerEvents: 'none', overflow: 'hidden', zIndex: '10' });
   Object.assign(element('crosshair').style, { position: 'absolute', left: '-10px', top: '-10px' });
+  Object.assign(element('away').style, { position: 'absolute', left: '0', top: '0' });
+  Object.assign(element('away-arrow').style, { position: 'absolute', left: '-24px', top: '-8px', transformOrigin: '24px 8px' });
+  Object.assign(element('away-distance').style, { position: 'absolute', left: '0', top: '0' });
 
+  // The crosshair where the cursor is; when that is out of the viewport, an
+  // arrow on the viewport's edge points at it, with its distance in game
+  // pixels, as the Linux backend shows a kept cursor off the surface.
   function draw_crosshair() {
     const cross = element('crosshair');
-    cross.hidden = !page.in_round || page.over;
+    const shown = page.in_round && !page.over;
+    cross.hidden = !shown;
     cross.style.transform = `translate(${page.cursor.x}px, ${page.cursor.y}px)`;
+    const away = element('away');
+    const v = viewport();
+    const tip = { x: clamp(page.cursor.x, 0, Math.max(0, v.w - 1)), y: clamp(page.cursor.y, 0, Math.max(0, v.h - 1)) };
+    const off = { x: page.cursor.x - tip.x, y: page.cursor.y - tip.y };
+    const css_distance = Math.hypot(off.x, off.y);
+    away.hidden = !shown || css_distance < 1;
+    if (away.hidden) return;
+    const per_game_pixel = page.scale / (window.devicePixelRatio || 1);
+    const toward = { x: off.x / css_distance, y: off.y / css_distance };
+    element('away-arrow').style.transform =
+        `translate(${tip.x}px, ${tip.y}px) rotate(${Math.atan2(toward.y, toward.x)}rad)`;
+    const label = element('away-distance');
+    label.textContent = String(Math.round(css_distance / per_game_pixel));
+    // The number inside the viewport, behind the arrow.
+    const w = label.offsetWidth, h = label.offsetHeight;
+    const x = clamp(tip.x - toward.x * 30 - w / 2, 0, Math.max(0, v.w - w));
+    const y = clamp(tip.y - toward.y * 30 - h / 2, 0, Math.max(0, v.h - h));
+    label.style.transform = `translate(${x}px, ${y}px)`;
   }
 
   function request_lock() {
@@ -233,7 +301,13 @@ var Module = window.Module || {};
     queue_release(e.button, x, y, e);
   });
 
-  document.addEventListener('contextmenu', (e) => e.preventDefault());
+  // The right button is the game's over the surface (it ends the game); the
+  // rest of the page keeps the browser's menu. With the pointer locked in a
+  // round the page has the mouse, and a menu would open at a hidden pointer.
+  document.addEventListener('contextmenu', (e) => {
+    const x = page.in_round ? page.cursor.x : e.clientX, y = page.in_round ? page.cursor.y : e.clientY;
+    if (page.locked || over_surface(x, y)) e.preventDefault();
+  });
 
   // --- touch: a finger moves the game's cursor as on a trackpad while a
   // round is in play, so a throw still throws it; a tap is a left click.
@@ -248,7 +322,10 @@ var Module = window.Module || {};
     start_audio();
     // The page's buttons keep their own taps.
     if (e.target.closest && e.target.closest('button')) return;
-    e.preventDefault();  // no mouse events made up from it, no scrolling or zooming
+    // Out of a round a drag scrolls a window too large for the screen; in a
+    // round it moves the crosshair, and nothing scrolls or zooms. A tap makes
+    // no mouse events either way (see touchend).
+    if (page.in_round) e.preventDefault();
     if (touch.id !== null) return;  // one finger plays
     const t = e.changedTouches[0];
     Object.assign(touch, { id: t.identifier, x: t.clientX, y: t.clientY,
@@ -259,7 +336,7 @@ var Module = window.Module || {};
   document.addEventListener('touchmove', (e) => {
     const t = finger(e);
     if (!t) return;
-    e.preventDefault();
+    if (page.in_round) e.preventDefault();
     if (Math.hypot(t.clientX - touch.start_x, t.clientY - touch.start_y) > tap_slop) touch.dragged = true;
     if (page.in_round) set_cursor(page.cursor.x + t.clientX - touch.x, page.cursor.y + t.clientY - touch.y);
     touch.x = t.clientX;
@@ -269,7 +346,7 @@ var Module = window.Module || {};
   document.addEventListener('touchend', (e) => {
     const t = finger(e);
     if (!t) return;
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();  // not once the drag has scrolled
     touch.id = null;
     if (touch.dragged) return;
     if (!page.in_round) set_cursor(t.clientX, t.clientY);
