@@ -176,13 +176,24 @@ class StoppedWindowManager(unittest.TestCase):
                 self.assertEqual(game.wait(timeout=5), 0)
 
     def test_a_close_request_while_it_waits_to_be_placed_ends_it(self):
-        game, window, _ = self.start_unmapped()
-        client = XClient(self.desktop.display)
-        try:
-            client.send_delete_window(window)
-        finally:
-            client.close()
-        self.assertEqual(game.wait(timeout=5), 0)
+        # The game waits 10 s for the map. On a loaded machine the request may
+        # come after that: the game has then rightly given up, and the trial
+        # shows nothing, so it is made again.
+        for _ in range(3):
+            game, window, err = self.start_unmapped()
+            client = XClient(self.desktop.display)
+            try:
+                client.send_delete_window(window)
+            finally:
+                client.close()
+            status = game.wait(timeout=5)
+            err.seek(0)
+            said = err.read().decode(errors="replace")
+            if status == 1 and "did not show the window" in said:
+                continue
+            self.assertEqual(status, 0, said)
+            return
+        self.fail("every close request came after the game had stopped waiting for the map")
 
     def test_a_window_that_is_never_mapped_ends_the_game_with_one_line(self):
         game, _, err = self.start_unmapped()
