@@ -90,6 +90,22 @@ class Desktop:
         return subprocess.run(argv, env=dict(self.env, **(env or {})), check=check,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60, **kw)
 
+    def stop_window_manager(self):
+        """Stops the window manager (SIGSTOP); SIGCONT goes on. Stopped in the
+        middle of a grab of the server, it would freeze every client, so it
+        counts as stopped only once the server still answers another one."""
+        manager = self.processes[1]
+        for _ in range(20):
+            manager.send_signal(signal.SIGSTOP)
+            try:
+                subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=2)
+                return manager
+            except subprocess.TimeoutExpired:
+                manager.send_signal(signal.SIGCONT)
+                time.sleep(0.2)
+        raise RuntimeError("the window manager could not be stopped outside a grab of the server")
+
     def start(self, argv, env=None, **kw):
         kw.setdefault("stdout", subprocess.DEVNULL)
         kw.setdefault("stderr", subprocess.DEVNULL)

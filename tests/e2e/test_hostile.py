@@ -278,14 +278,12 @@ class StartUp(OnADesktop):
     def test_a_start_failure_leaves_no_process_behind(self):
         # The game runs in a process group of its own: whatever it starts
         # (a message box is a child process) stays in that group.
-        window_manager = self.desktop.processes[1]
-        cases = {"a video driver without windows": ({"SDL_VIDEODRIVER": "dummy"}, None),
-                 "no X server": ({"DISPLAY": ":" + str(os.getpid() % 1000 + 5000)}, None),
-                 "a stopped window manager": ({}, window_manager)}
-        for case, (env, stopped) in cases.items():
+        cases = {"a video driver without windows": ({"SDL_VIDEODRIVER": "dummy"}, False),
+                 "no X server": ({"DISPLAY": ":" + str(os.getpid() % 1000 + 5000)}, False),
+                 "a stopped window manager": ({}, True)}
+        for case, (env, stop_manager) in cases.items():
             with self.subTest(case):
-                if stopped:
-                    stopped.send_signal(signal.SIGSTOP)
+                stopped = self.desktop.stop_window_manager() if stop_manager else None
                 try:
                     p = self.desktop.start([BINARY], env=env, start_new_session=True,
                                            stderr=subprocess.PIPE)

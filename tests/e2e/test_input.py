@@ -5,7 +5,6 @@ and a window manager that never maps the window."""
 import ctypes
 import os
 import signal
-import subprocess
 import sys
 import time
 import unittest
@@ -129,20 +128,7 @@ class StoppedWindowManager(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop()
-        cls.manager = cls.desktop.processes[1]
-        # Stopped in the middle of a grab of the server, the manager would
-        # freeze every client: it counts as stopped only once the server
-        # still answers another client.
-        for _ in range(20):
-            cls.manager.send_signal(signal.SIGSTOP)
-            try:
-                subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=cls.desktop.env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=2)
-                return
-            except subprocess.TimeoutExpired:
-                cls.manager.send_signal(signal.SIGCONT)
-                time.sleep(0.2)
-        raise RuntimeError("openbox could not be stopped outside a grab of the server")
+        cls.manager = cls.desktop.stop_window_manager()
 
     @classmethod
     def tearDownClass(cls):
