@@ -22,6 +22,11 @@ class InputHandlers {
   virtual void on_close_request() = 0;
 };
 
+// How far the game moves the cursor at most, in game pixels: a hit throws it
+// by up to this much from where it is, over the play surface. A backend that
+// bounds the cursor leaves it this much room round the window.
+inline constexpr int cursor_throw_reach = 200;
+
 // Everything the game needs from the machine: time, events, the cursor,
 // sound, chance and the end of the process. Only implementations of this
 // interface know which window system is underneath.

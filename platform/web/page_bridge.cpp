@@ -20,10 +20,10 @@ EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
 
 EM_JS(int, js_can_draw, (), { return Module.page.can_draw() ? 1 : 0; });
 EM_JS(void, js_show_window, (const int* layout, int* out), {
-  const l = HEAP32.subarray(layout >> 2, (layout >> 2) + 8);
+  const l = HEAP32.subarray(layout >> 2, (layout >> 2) + 9);
   const corner = Module.page.show_window({
     client_width: l[0], client_height: l[1], surface_left: l[2], surface_top: l[3],
-    surface_width: l[4], surface_height: l[5], frame: l[6], caption: l[7],
+    surface_width: l[4], surface_height: l[5], frame: l[6], caption: l[7], throw_reach: l[8],
   });
   HEAP32[out >> 2] = corner[0];
   HEAP32[(out >> 2) + 1] = corner[1];
@@ -75,9 +75,9 @@ Input take_input(std::optional<std::uint32_t> deadline) {
 void sleep(double ms) { js_sleep(ms); }
 bool can_draw() { return js_can_draw() != 0; }
 PointXY show_window(const WindowLayout& layout) {
-  const int fields[8] = {layout.client_width, layout.client_height, layout.surface_left,
+  const int fields[9] = {layout.client_width, layout.client_height, layout.surface_left,
                          layout.surface_top,  layout.surface_width, layout.surface_height,
-                         layout.frame,        layout.caption};
+                         layout.frame,        layout.caption,       layout.throw_reach};
   int corner[2] = {0, 0};
   js_show_window(fields, corner);
   return {corner[0], corner[1]};

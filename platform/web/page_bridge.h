@@ -39,6 +39,8 @@ struct WindowLayout {
   int client_width = 0, client_height = 0;
   int surface_left = 0, surface_top = 0, surface_width = 0, surface_height = 0;
   int frame = 0, caption = 0;
+  // How far a throw takes the cursor (game pixels).
+  int throw_reach = 0;
 };
 // Lays the window out and shows it; returns the client area's corner in
 // device pixels of the viewport.

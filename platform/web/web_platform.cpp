@@ -49,6 +49,7 @@ void WebPlatform::show_window() {
   layout.surface_height = Surface::height;
   layout.frame = page_frame;
   layout.caption = page_caption;
+  layout.throw_reach = cursor_throw_reach;
   placed_ = page_bridge::show_window(layout);
   present();
 }

@@ -18,8 +18,6 @@ var Module = window.Module || {};
   const stall_ms = 15000;
   // A movement of a finger further than this (CSS pixels) is a drag, not a tap.
   const tap_slop = 8;
-  // How far a hit can throw the cursor, in game pixels (game/cursor_throw.h).
-  const throw_reach = 200;
 
   const element = (id) => document.getElementById(id);
   const clamp = (v, low, high) => Math.min(Math.max(v, low), high);
@@ -182,7 +180,7 @@ var Module = window.Module || {};
                   bottom: top + Math.max(d.scrollHeight, d.clientHeight) };
     if (page.layout) {
       const r = canvas.getBoundingClientRect();
-      const reach = (throw_reach * page.scale) / (window.devicePixelRatio || 1);
+      const reach = (page.layout.throw_reach * page.scale) / (window.devicePixelRatio || 1);
       box.left = Math.min(box.left, r.left - reach);
       box.top = Math.min(box.top, r.top - reach);
       box.right = Math.max(box.right, r.right + reach);
