@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
-                     wait_for)
+                     TimedOut, wait_for)
 
 # The game's folder: the unzipped download, or the build directory.
 GAME_DIR = os.environ.get("MARUTAWARI_WINDOWS_GAME_DIR", "build/windows")
@@ -313,10 +313,20 @@ class Installer(WindowsTest):
                                 check=False).returncode
 
     def uninstall(self, folder):
-        """Runs uninstall.exe /S as a player's tools do and waits for it to end."""
-        self.desktop.run(["wine", os.path.join(folder, "uninstall.exe"), "/S"], env=WINE_ENV,
-                         check=False)
-        wait_for("the uninstaller to finish", lambda: not uninstaller_copies(), timeout=30)
+        """Runs uninstall.exe /S as a player's tools do and waits until it has
+        removed the install. uninstall.exe returns once it has started a copy
+        of itself that does the work, maybe before that copy is seen to run:
+        the install is gone when uninstall.exe is and no copy is at work."""
+        uninstaller = os.path.join(folder, "uninstall.exe")
+        self.desktop.run(["wine", uninstaller, "/S"], env=WINE_ENV, check=False)
+        try:
+            wait_for("the uninstaller to remove the install",
+                     lambda: not os.path.exists(uninstaller) and not uninstaller_copies(),
+                     timeout=30)
+        except TimedOut:
+            left = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+            self.fail(f"after 30 s the uninstaller had left {left} in {folder}, "
+                      f"with {len(uninstaller_copies())} copies at work")
 
     def install_location(self):
         """InstallLocation of the game's entry in Windows' list of installed
@@ -368,9 +378,9 @@ class Installer(WindowsTest):
     def test_while_the_game_runs_neither_uninstall_nor_setup_changes_anything(self):
         self.assertEqual(self.run_setup(r"/D=C:\Games\marutawari"), 0)
         game = WineGame(self.desktop, exe=os.path.join(self.games, "marutawari.exe"))
-        self.uninstall(self.games)
-        self.assert_installed(self.games, r"C:\Games\marutawari")
-        # Run where it is, the uninstaller's own exit status says it failed.
+        # Run where it is, uninstall.exe does the work itself and its exit
+        # status says it failed (run as players do, it hands the work to a
+        # copy of itself, whose refusal is the same but cannot be waited for).
         status = self.desktop.run(["wine", os.path.join(self.games, "uninstall.exe"), "/S",
                                    r"_?=C:\Games\marutawari"], env=WINE_ENV,
                                   check=False).returncode
