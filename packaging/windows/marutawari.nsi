@@ -58,7 +58,19 @@ UninstPage instfiles
     !insertmacro for_each_game_file remove_file
     ; Earlier builds read the font from beside the game.
     Delete "$R0\ipag.ttf"
+    ; uninstall.exe hands the work to a copy of itself and exits; until it
+    ; has, its file cannot be deleted. On a loaded machine that takes a while,
+    ; so the copy tries again for up to 10 s.
+    StrCpy $R2 0
+    delete_uninstaller:
+    ClearErrors
     Delete "$R0\uninstall.exe"
+    IfErrors 0 uninstaller_gone
+    IntOp $R2 $R2 + 1
+    IntCmp $R2 100 uninstaller_gone
+    Sleep 100
+    Goto delete_uninstaller
+    uninstaller_gone:
     ; Only when empty: the folder may hold the player's own files.
     RMDir "$R0"
     ; The shortcut and the key belong to the install they point at.
