@@ -193,7 +193,10 @@ class AtScaleTwo(PlayerTest):
 
         game.click_at(166, 100)  # just left of the band: a miss
         self.wait_for_shot("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
-        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN)
+        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN,
+                         f"row 100 cut after a stroke aimed one pixel left of the band: the "
+                         f"pointer at {self.desktop.pointer()}, aimed at {game.screen_of(166, 100)}, "
+                         f"the window at {game.client_position()}, first at {game.client}")
 
         # The band's first column and first row: hits.
         shot = game.hold_on(167, 100, until=lambda s: game.surface_pixel(s, 167, 100) == BLACK)

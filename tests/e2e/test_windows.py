@@ -210,7 +210,10 @@ class AtScaleTwo(WindowsTest):
 
         game.click_at(166, 100)  # just left of the band: a miss
         self.shot_where("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
-        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN)
+        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN,
+                         f"row 100 cut after a stroke aimed one pixel left of the band: the "
+                         f"pointer at {self.desktop.pointer()}, aimed at {game.screen_of(166, 100)}, "
+                         f"the window at {game.client_position()}, first at {game.client}")
         game.hold_on(167, 100, until=lambda s: game.surface_pixel(s, 167, 100) == BLACK,
                      timeout=10)
         game.click_at(20, 20, button=3)
