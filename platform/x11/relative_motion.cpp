@@ -26,6 +26,12 @@ void RelativeMotion::follow(const XServer& x, int device, int xinput_opcode) {
   watching_ = true;
   device_ = device;
   opcode_ = xinput_opcode;
+  x_ = &x;
+  // SDL selects the raw motion of the master pointer, which reaches its
+  // connection twice while its grab holds the pointer, through the grab and
+  // through the root window, and the two copies are alike in every field.
+  // The device's own motion, selected here, comes once: no grab holds it.
+  select_motion(true);
   // An event carries the count of requests the server had handled when it
   // made it: motion before this point is already where the pointer is.
   first_serial_ = NextRequest(x.display);
@@ -33,7 +39,17 @@ void RelativeMotion::follow(const XServer& x, int device, int xinput_opcode) {
   following_ = true;
 }
 
-void RelativeMotion::stop() { following_ = false; }
+void RelativeMotion::stop() {
+  if (following_) select_motion(false);
+  following_ = false;
+}
+
+void RelativeMotion::select_motion(bool on) {
+  unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+  if (on) XISetMask(bits, XI_RawMotion);
+  XIEventMask mask{device_, sizeof bits, bits};
+  XISelectEvents(x_->display, x_->root(), &mask, 1);
+}
 
 std::optional<PointXY> RelativeMotion::moved_by(const SDL_Event& event) const {
   if (event_type_ == 0 || event.type != event_type_) return std::nullopt;
@@ -59,7 +75,7 @@ int RelativeMotion::watch(void* self, SDL_Event* event) {
 
 void RelativeMotion::raw_motion(const void* raw_event) {
   const auto& raw = *static_cast<const XIRawEvent*>(raw_event);
-  if (raw.sourceid != device_ || static_cast<long>(raw.serial - first_serial_) < 0) return;
+  if (raw.deviceid != device_ || static_cast<long>(raw.serial - first_serial_) < 0) return;
   // The values follow the mask, one for each axis set; axes 0 and 1 are x and
   // y. They are the accelerated motion (raw_values holds the unaccelerated).
   double moved[2] = {0, 0};
@@ -69,12 +85,6 @@ void RelativeMotion::raw_motion(const void* raw_event) {
     if (axis < 2) moved[axis] = *value;
     ++value;
   }
-  // While SDL's grab holds the pointer the server hands SDL's connection
-  // each raw event twice, through the grab and through the root window's
-  // selection: the copy has the same serial, time and values.
-  const RawMotion seen{raw.serial, raw.time, moved[0], moved[1]};
-  if (seen == last_) return;
-  last_ = seen;
   rest_x_ += moved[0];
   rest_y_ += moved[1];
   const double whole_x = std::floor(rest_x_), whole_y = std::floor(rest_y_);

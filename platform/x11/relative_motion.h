@@ -35,18 +35,15 @@ class RelativeMotion {
  private:
   static int watch(void* self, SDL_Event* event);
   void raw_motion(const void* raw_event);
+  // Selects the device's raw motion on the root window, or no more of it.
+  void select_motion(bool on);
 
   std::uint32_t event_type_ = 0;  // registered with SDL at the first follow
   bool watching_ = false;
   bool following_ = false;
+  const XServer* x_ = nullptr;  // the server of the last follow
   int device_ = 0;
   int opcode_ = 0;
   unsigned long first_serial_ = 0;  // the server's request count when following began
   double rest_x_ = 0, rest_y_ = 0;  // fractions of a pixel not yet queued
-  struct RawMotion {
-    unsigned long serial = 0, time = 0;
-    double x = 0, y = 0;
-    bool operator==(const RawMotion&) const = default;
-  };
-  RawMotion last_;  // the last raw motion taken
 };

@@ -1,5 +1,6 @@
 """Every motion the mouse makes moves the game's kept cursor on a Wayland
-desktop: the first one of a round, and one longer than half the window."""
+desktop: the first one of a round, one longer than half the window, and
+each of many equal ones that arrive together."""
 
 import os
 import sys
@@ -23,8 +24,15 @@ class KeptCursorMotion(WaylandDesktop):
                 find_kept_cursor(self.game, self.player.shot())), timeout=2)
         except TimedOut:
             pass
-        time.sleep(0.1)  # a motion cut short would still be arriving
-        return self.player.kept_cursor()[0]
+        # A motion cut short, or the rest of a burst, would still be arriving:
+        # the place counts once it has stood for a while.
+        at = self.player.kept_cursor()[0]
+        while True:
+            time.sleep(0.15)
+            now = self.player.kept_cursor()[0]
+            if now == at:
+                return at
+            at = now
 
     def test_each_motion_moves_the_crosshair_by_all_of_it(self):
         self.game.click_at(*START)
@@ -40,6 +48,23 @@ class KeptCursorMotion(WaylandDesktop):
                 now = self.moved_to(at)
                 moved, at = (now[0] - at[0], now[1] - at[1]), now
                 self.assertEqual(moved, (dx, dy))
+
+    def test_equal_moves_in_a_burst_all_move_the_crosshair(self):
+        # A fast mouse, a remote desktop or a busy machine hands on many
+        # equal moves within a millisecond; each one counts. The paths stay
+        # off the trunk, so no hit throws the cursor meanwhile.
+        self.game.click_at(*START)
+        wait_for("the play field", lambda: self.game.play_field_shown(self.player.shot()))
+        at = self.player.kept_cursor()[0]
+        self.desktop.move_pointer_by(20 - START[0], 5 - START[1])
+        at = self.moved_to(at)
+        self.assertEqual(at, self.game.screen_of(20, 5))
+        for dx, dy in ((0, 1), (1, 0)):
+            with self.subTest(f"200 moves of {dx}, {dy}"):
+                self.desktop.move_pointer_by(dx, dy, repeat=200)
+                now = self.moved_to(at)
+                moved, at = (now[0] - at[0], now[1] - at[1]), now
+                self.assertEqual(moved, (200 * dx, 200 * dy))
 
 
 class OnWeston(KeptCursorMotion, unittest.TestCase):

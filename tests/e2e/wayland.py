@@ -87,13 +87,14 @@ class NestedWeston(Desktop):
         self.run_outer(["xdotool", "click", "--repeat", str(repeat), "--delay", "1",
                         str(button)])
 
-    def move_pointer_by(self, dx, dy):
-        """A move of the mouse. Motion reaches weston only inside its window,
-        so where the move would leave it the hand is lifted first."""
+    def move_pointer_by(self, dx, dy, repeat=1):
+        """A move of the mouse, or `repeat` of them at once. Motion reaches
+        weston only inside its window, so where the moves would leave it the
+        hand is lifted first."""
         x, y = self.pointer()
-        if not (0 <= x + dx < OUTPUT_W and 0 <= y + dy < OUTPUT_H):
+        if not (0 <= x + dx * repeat < OUTPUT_W and 0 <= y + dy * repeat < OUTPUT_H):
             self.lift_hand()
-        super().move_pointer_by(dx, dy)
+        self.x().move_pointer_by(dx, dy, repeat)
 
     def lift_hand(self):
         """Lifts the mouse off the desk and sets it down in the middle: the
@@ -222,8 +223,8 @@ class HeadlessMutter(Desktop):
         except TimedOut:
             pass
 
-    def move_pointer_by(self, dx, dy):
-        self.tell(f"rel {dx} {dy}")
+    def move_pointer_by(self, dx, dy, repeat=1):
+        self.tell(f"rel {dx} {dy} {repeat}")
 
     def click(self, button=1, repeat=1):
         code = {1: 272, 2: 274, 3: 273}[button]

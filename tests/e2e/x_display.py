@@ -162,8 +162,11 @@ class XDisplay:
         self.xtst.XTestFakeMotionEvent(self.display, self.screen, x, y, 0)
         self.lib.XSync(self.display, 0)
 
-    def move_pointer_by(self, dx, dy):
-        self.xtst.XTestFakeRelativeMotionEvent(self.display, dx, dy, 0)
+    def move_pointer_by(self, dx, dy, repeat=1):
+        """`repeat` moves of (dx, dy), sent together as a fast mouse reports
+        them, within a millisecond."""
+        for _ in range(repeat):
+            self.xtst.XTestFakeRelativeMotionEvent(self.display, dx, dy, 0)
         self.lib.XSync(self.display, 0)
 
     def close(self):
