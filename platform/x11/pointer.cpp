@@ -46,6 +46,8 @@ void Pointer::detect_xwayland() {
   relative_device_ = input.relative_pointer;
   xinput_opcode_ = input.xinput_opcode;
   warps_take_ = warps_take_ && !xwayland_;
+  if (xwayland_)
+    relative_motion_.watch_devices(input.xinput_opcode, input.relative_pointer, input.pointer);
 }
 
 PointXY Pointer::real_screen_position() {
@@ -111,6 +113,17 @@ void Pointer::update_shape() {
 }
 
 void Pointer::motion(const SDL_MouseMotionEvent& motion) {
+  if (mode_ == Mode::kept_positions) {
+    // Such a pointer cannot be thrown, only the crosshair: the throw stands
+    // while the hand holds still, and the hand's next move brings the
+    // crosshair back to the pointer. Moved by the changes of position
+    // instead, a third of the throws would need the hand off the window to
+    // be brought back, where the game hears nothing of the pointer.
+    if (!mark_scale_) mark_scale_ = window_.screen_scale();
+    kept_.move_to({mark_scale_->client.x + motion.x, mark_scale_->client.y + motion.y});
+    show_mark();
+    return;
+  }
   if (mode_ != Mode::kept_relative) {
     update_shape(motion.x, motion.y);
     return;
@@ -151,6 +164,13 @@ void Pointer::retry_grab(std::uint32_t now) {
     return;
   }
   if (mode_ == Mode::kept_relative) return;
+  if (relative_motion_.by_positions()) {
+    if (mode_ == Mode::own) keep_cursor();
+    follow_positions();
+    return;
+  }
+  // Relative motion came again: a mouse took over.
+  if (mode_ == Mode::kept_positions) stop_following_positions();
   // From before the pointer is read, so no motion falls between.
   if (relative_device_ != 0)
     relative_motion_.follow(window_.x_server(), relative_device_, xinput_opcode_);
@@ -192,8 +212,24 @@ void Pointer::try_relative_mode(std::uint32_t now) {
   }
 }
 
+void Pointer::follow_positions() {
+  if (mode_ == Mode::kept_positions) return;
+  SDL_ShowCursor(SDL_DISABLE);
+  mode_ = Mode::kept_positions;
+  show_mark();
+}
+
+void Pointer::stop_following_positions() {
+  SDL_ShowCursor(SDL_ENABLE);
+  mode_ = Mode::kept_waiting;
+}
+
 void Pointer::own_pointer() {
   if (mode_ == Mode::kept_relative) leave_relative_mode();
+  if (mode_ == Mode::kept_positions) {
+    stop_following_positions();
+    update_shape();
+  }
   mode_ = Mode::own;
   mark_scale_.reset();
   overlay_.hide();
@@ -215,6 +251,7 @@ void Pointer::leave_relative_mode() {
 
 void Pointer::give_back() {
   if (mode_ == Mode::kept_relative) leave_relative_mode();
+  if (mode_ == Mode::kept_positions) stop_following_positions();
   mode_ = Mode::own;
 }
 

@@ -61,6 +61,11 @@ class Pointer {
   // Asks for the grab of relative mode, unless it was refused too recently.
   void try_relative_mode(std::uint32_t now);
   void leave_relative_mode();
+  // An absolute pointer sends nothing while relative mode holds it: the kept
+  // cursor follows its positions instead, with the pointer hidden over the
+  // window and free to leave it.
+  void follow_positions();
+  void stop_following_positions();
   // The player's pointer is the game's cursor again.
   void own_pointer();
   void show_mark();
@@ -77,9 +82,10 @@ class Pointer {
   bool warps_take_ = true;  // where they do not, the game keeps the cursor in the swing
   bool swinging_ = false;
   enum class Mode : std::uint8_t {
-    own,           // the player's pointer is the game's cursor
-    kept_waiting,  // the game keeps the cursor; another client holds the pointer
-    kept_relative  // the game keeps the cursor; SDL's relative mode holds the pointer
+    own,            // the player's pointer is the game's cursor
+    kept_waiting,   // the game keeps the cursor; another client holds the pointer
+    kept_relative,  // the game keeps the cursor; SDL's relative mode holds the pointer
+    kept_positions  // the game keeps the cursor; the pointer's moves bring it back
   };
   Mode mode_ = Mode::own;
   std::optional<ScreenScale> mark_scale_;

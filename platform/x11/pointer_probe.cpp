@@ -34,9 +34,10 @@ XwaylandInput xwayland(const XServer& x) {
     const std::string_view name = devices[i].name ? devices[i].name : "";
     // xwayland-pointer:N, xwayland-relative-pointer:N, xwayland-keyboard:N...
     if (name.starts_with("xwayland-")) input.found = true;
-    if (name.starts_with("xwayland-relative-pointer:") && devices[i].use == XISlavePointer) {
+    if (devices[i].use != XISlavePointer) continue;
+    if (name.starts_with("xwayland-relative-pointer:"))
       input.relative_pointer = devices[i].deviceid;
-    }
+    if (name.starts_with("xwayland-pointer:")) input.pointer = devices[i].deviceid;
   }
   XIFreeDeviceInfo(devices);
   return input;

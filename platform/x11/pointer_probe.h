@@ -20,6 +20,9 @@ struct XwaylandInput {
   // The XInput2 device through which it passes on the compositor's relative
   // pointer motion, 0 when it has none, and the extension's opcode.
   int relative_pointer = 0;
+  // The device through which it passes on the pointer's positions; 0 when
+  // it has none.
+  int pointer = 0;
   int xinput_opcode = 0;
 };
 XwaylandInput xwayland(const XServer& x);

@@ -20,10 +20,7 @@ void RelativeMotion::follow(const XServer& x, int device, int xinput_opcode) {
       return;
     }
   }
-  // The raw events come on SDL's own connection, whose data is there only
-  // while SDL hands on the event: read then, in SDL's watch.
-  if (!watching_) SDL_AddEventWatch(watch, this);
-  watching_ = true;
+  start_watching();
   device_ = device;
   opcode_ = xinput_opcode;
   x_ = &x;
@@ -37,6 +34,20 @@ void RelativeMotion::follow(const XServer& x, int device, int xinput_opcode) {
   first_serial_ = NextRequest(x.display);
   rest_x_ = rest_y_ = 0;
   following_ = true;
+}
+
+void RelativeMotion::start_watching() {
+  // The raw events come on SDL's own connection, whose data is there only
+  // while SDL hands on the event: read then, in SDL's watch.
+  if (!watching_) SDL_AddEventWatch(watch, this);
+  watching_ = true;
+}
+
+void RelativeMotion::watch_devices(int xinput_opcode, int relative, int positions) {
+  opcode_ = xinput_opcode;
+  relative_device_ = relative;
+  positions_device_ = positions;
+  start_watching();
 }
 
 void RelativeMotion::stop() {
@@ -61,21 +72,28 @@ int RelativeMotion::watch(void* self, SDL_Event* event) {
   // belongs to; SDL's audio thread may hand on others.
   if (event->type != SDL_SYSWMEVENT) return 0;
   auto& motion = *static_cast<RelativeMotion*>(self);
-  if (!motion.following_ || event->syswm.msg == nullptr ||
-      event->syswm.msg->subsystem != SDL_SYSWM_X11) {
+  if (event->syswm.msg == nullptr || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XGenericEventCookie& cookie = event->syswm.msg->msg.x11.event.xcookie;
+  if (cookie.type != GenericEvent || cookie.extension != motion.opcode_ ||
+      cookie.evtype != XI_RawMotion || cookie.data == nullptr) {
     return 0;
   }
-  const XGenericEventCookie& cookie = event->syswm.msg->msg.x11.event.xcookie;
-  if (cookie.type == GenericEvent && cookie.extension == motion.opcode_ &&
-      cookie.evtype == XI_RawMotion && cookie.data != nullptr) {
+  const auto& raw = *static_cast<const XIRawEvent*>(cookie.data);
+  if (motion.following_ && raw.deviceid == motion.device_) {
     motion.raw_motion(cookie.data);
+  } else if (raw.sourceid != 0) {  // an older libXi leaves it 0
+    // SDL's selection, the master pointer's motion, names the device it
+    // came through. Xwayland passes a motion on through its relative
+    // device when the compositor gives one, else through its pointer.
+    if (raw.sourceid == motion.positions_device_) motion.by_positions_ = true;
+    if (raw.sourceid == motion.relative_device_) motion.by_positions_ = false;
   }
   return 0;
 }
 
 void RelativeMotion::raw_motion(const void* raw_event) {
   const auto& raw = *static_cast<const XIRawEvent*>(raw_event);
-  if (raw.deviceid != device_ || static_cast<long>(raw.serial - first_serial_) < 0) return;
+  if (static_cast<long>(raw.serial - first_serial_) < 0) return;
   // The values follow the mask, one for each axis set; axes 0 and 1 are x and
   // y. They are the accelerated motion (raw_values holds the unaccelerated).
   double moved[2] = {0, 0};

@@ -28,6 +28,15 @@ class RelativeMotion {
   void stop();
   bool following() const { return following_; }
 
+  // Notes from now on which of Xwayland's devices the pointer's motion comes
+  // through: `relative` when the compositor gives relative motion, or
+  // `positions` when it gives positions alone.
+  void watch_devices(int xinput_opcode, int relative, int positions);
+  // Whether the pointer's last motion came as positions alone: an absolute
+  // pointer (a remote desktop, a virtual machine's mouse integration, a
+  // tablet), which sends nothing at all while relative mode holds it.
+  bool by_positions() const { return by_positions_; }
+
   // The whole screen pixels one of the queued events moves by; none for any
   // other event.
   std::optional<PointXY> moved_by(const SDL_Event& event) const;
@@ -35,6 +44,7 @@ class RelativeMotion {
  private:
   static int watch(void* self, SDL_Event* event);
   void raw_motion(const void* raw_event);
+  void start_watching();
   // Selects the device's raw motion on the root window, or no more of it.
   void select_motion(bool on);
 
@@ -44,6 +54,8 @@ class RelativeMotion {
   const XServer* x_ = nullptr;  // the server of the last follow
   int device_ = 0;
   int opcode_ = 0;
+  int relative_device_ = 0, positions_device_ = 0;  // as watched
+  bool by_positions_ = false;
   unsigned long first_serial_ = 0;  // the server's request count when following began
   double rest_x_ = 0, rest_y_ = 0;  // fractions of a pixel not yet queued
 };

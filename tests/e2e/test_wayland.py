@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Game, wait_for  # noqa: E402
 from wayland import (CompositorUnavailable, HeadlessMutter, NestedWeston, Player,  # noqa: E402
-                     on_trunk, row_cuts, trunk_pixels)
+                     RemoteWeston, on_trunk, row_cuts, trunk_pixels)
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 IDEAL = (180, 155)
@@ -139,6 +139,20 @@ class WholeRoundOnGnome(OnGnome, WholeRound):
 
 
 class EndingOnGnome(OnGnome, Ending):
+    pass
+
+
+class OnRemoteDesktop:
+    """An absolute pointer: the hand gives positions, never motion."""
+    rig = RemoteWeston
+    name = "weston over RDP"
+
+
+class ThrownCursorOnRemoteDesktop(OnRemoteDesktop, ThrownCursor):
+    pass
+
+
+class WholeRoundOnRemoteDesktop(OnRemoteDesktop, WholeRound):
     pass
 
 

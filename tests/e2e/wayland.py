@@ -11,6 +11,7 @@ wait is bounded; every process started here ends with the desktop.
 import os
 import re
 import shutil
+import socket
 import subprocess
 import tempfile
 import time
@@ -102,6 +103,108 @@ class NestedWeston(Desktop):
         weston would pass on."""
         self.move_pointer(OUTPUT_W + 128, OUTPUT_H + 64)
         self.move_pointer(OUTPUT_W // 2, OUTPUT_H // 2)
+
+
+def free_port():
+    """A TCP port on the loopback interface that nothing listens on now."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class RemoteWeston(NestedWeston):
+    """weston's remote desktop backend, viewed and driven by an RDP client
+    (xfreerdp) on an Xvfb, which is the player's machine. The client sends
+    the pointer's positions, not its motion: the hand is an absolute pointer,
+    as in remote desktops, virtual machines with mouse integration and
+    tablets. The client's window shows weston's desktop at the outer
+    display's corner, so the hand moves there; the screen comes through the
+    RDP codecs a little off in colour, so shots come from the game's window."""
+
+    def __init__(self):
+        for tool in ("weston", "Xwayland", "xfreerdp", "openssl"):
+            if shutil.which(tool) is None:
+                raise CompositorUnavailable(f"{tool} is not installed "
+                                            "(scripts/install-deps installs it)")
+        Desktop.__init__(self, window_manager=False, width=OUTPUT_W + 256,
+                         height=OUTPUT_H + 128)
+        self.outer_env = dict(self.env)
+        runtime = os.path.join(self.tmp.name, "runtime")
+        os.mkdir(runtime, 0o700)
+        cert, key = (os.path.join(self.tmp.name, name) for name in ("cert.pem", "key.pem"))
+        self.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                  "-subj", "/CN=localhost", "-keyout", key, "-out", cert])
+        self.log_path = os.path.join(self.tmp.name, "weston.log")
+        client_log = os.path.join(self.tmp.name, "xfreerdp.log")
+        # Another program may take the free port before weston binds it: then
+        # weston ends, and another port is tried.
+        for attempt in range(3):
+            log = open(self.log_path, "wb")
+            self.files.append(log)
+            port = free_port()
+            weston = self.start(
+                ["weston", "--backend=rdp-backend.so", f"--rdp-tls-cert={cert}",
+                 f"--rdp-tls-key={key}", "--address=127.0.0.1", f"--port={port}",
+                 f"--width={OUTPUT_W}", f"--height={OUTPUT_H}", "--xwayland",
+                 f"--socket=marutawari-{os.getpid()}-{attempt}", "--no-config"],
+                env={"XDG_RUNTIME_DIR": runtime}, stdout=log, stderr=log)
+
+            def listening():
+                if weston.poll() is not None:
+                    return "ended"
+                # The backend listens on the port before Xwayland's module loads.
+                found = re.search(r"xserver listening on display (:\d+)", self.weston_log())
+                return found.group(1) if found else None
+
+            try:
+                inner = wait_for("weston's RDP backend and Xwayland display", listening,
+                                 timeout=30)
+            except TimedOut as e:
+                raise CompositorUnavailable(f"{e}: {self.weston_log()[-600:]}")
+            if inner != "ended":
+                break
+        else:
+            raise CompositorUnavailable("weston's RDP backend did not start: "
+                                        + self.weston_log()[-600:])
+        out = open(client_log, "wb")
+        self.files.append(out)
+        client = self.start(["xfreerdp", f"/v:127.0.0.1:{port}", "/cert:ignore", "/sec:tls",
+                             f"/size:{OUTPUT_W}x{OUTPUT_H}", "-grab-keyboard",
+                             "/log-level:WARN"], stdout=out, stderr=out)
+
+        def connected():
+            if weston.poll() is not None:
+                raise CompositorUnavailable(f"weston ended with status {weston.returncode}: "
+                                            + self.weston_log()[-600:])
+            if client.poll() is not None:
+                with open(client_log, "rb") as f:
+                    raise CompositorUnavailable(f"xfreerdp ended with status "
+                                                f"{client.returncode}: "
+                                                + f.read().decode(errors="replace")[-600:])
+            return "xf_peer_activate" in self.weston_log()
+
+        try:
+            wait_for("the RDP client's session", connected, timeout=30)
+        except TimedOut as e:
+            raise CompositorUnavailable(f"{e}: {self.weston_log()[-600:]}")
+        self.env = dict(self.outer_env, DISPLAY=inner, XDG_RUNTIME_DIR=runtime)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.inner_display = inner
+        wait_for("Xwayland", lambda: self.run(["xwininfo", "-root"], check=False,
+                                              timeout=10).returncode == 0, timeout=30)
+        self._size = (OUTPUT_W, OUTPUT_H)
+        self.xlib = XDisplay(inner)
+        self.game_window = None
+
+    def close(self):
+        if hasattr(self, "xlib"):
+            self.xlib.close()
+        super().close()
+
+    def move_pointer_by(self, dx, dy, repeat=1):
+        """A move of the hand; the client sends where it ends, wherever that
+        is on weston's desktop."""
+        self.x().move_pointer_by(dx, dy, repeat)
 
 
 class HeadlessMutter(Desktop):
@@ -234,6 +337,11 @@ class HeadlessMutter(Desktop):
 
     def pointer(self):
         return self.xlib.pointer()
+
+
+# Rootless Xwayland shows no root window: shots come from the game's window.
+RemoteWeston.screenshot = HeadlessMutter.screenshot
+RemoteWeston.grab = HeadlessMutter.grab
 
 
 # -- the kept cursor, as the player sees it over the window ----------------
