@@ -10,11 +10,13 @@ include(${CMAKE_SOURCE_DIR}/cmake/font_source.cmake)
 
 # Source file => name on the site.
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/web/page)
+# The manifest names the version it belongs to.
+configure_file(${page_dir}/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest @ONLY)
 set(site_files
   "${page_dir}/index.html=index.html"
   "${page_dir}/page.js=page.js"
   "${page_dir}/page.css=page.css"
-  "${page_dir}/manifest.webmanifest=manifest.webmanifest"
+  "${CMAKE_BINARY_DIR}/manifest.webmanifest=manifest.webmanifest"
   "${MARUTAWARI_FONT_LICENCE}=IPA_Font_License.txt"
 )
 foreach(size ${MARUTAWARI_ICON_SIZES} ${MARUTAWARI_APP_ICON_SIZES})
@@ -38,7 +40,8 @@ foreach(entry ${site_files})
 endforeach()
 
 # The service worker that keeps the site for offline play, versioned by the
-# contents of everything it keeps (the licence is not fetched by the page).
+# game's version and the contents of everything it keeps (the licence is not
+# fetched by the page).
 set(kept_names marutawari.js marutawari.wasm)
 foreach(entry ${site_files})
   string(REGEX REPLACE "^.*=" "" name "${entry}")
@@ -50,7 +53,7 @@ string(REPLACE ";" "," kept_list "${kept_names}")
 add_custom_command(
   OUTPUT ${MARUTAWARI_WEB_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${MARUTAWARI_WEB_SITE} -DTEMPLATE=${page_dir}/sw.js.in
-          -DOUT=${MARUTAWARI_WEB_SITE}/sw.js "-DFILES=${kept_list}"
+          -DOUT=${MARUTAWARI_WEB_SITE}/sw.js "-DFILES=${kept_list}" -DVERSION=${PROJECT_VERSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/make_service_worker.cmake
   DEPENDS ${copied} marutawari ${page_dir}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/make_service_worker.cmake
   VERBATIM)

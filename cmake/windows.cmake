@@ -8,9 +8,36 @@
 # point; the runtimes are static (the toolchain file). Stripped for download.
 target_link_options(marutawari PRIVATE -municode -mwindows $<$<CONFIG:Release>:-s>)
 
-# The icon (drawn in assets/ by our own generator from our art) as a resource.
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/marutawari.rc CONTENT "1 ICON \"@MARUTAWARI_ICO@\"\n"
-     @ONLY)
+# The icon (drawn in assets/ by our own generator from our art) and the
+# version that Explorer shows in the file's properties, as resources.
+set(MARUTAWARI_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/marutawari.rc CONTENT [[
+1 ICON "@MARUTAWARI_ICO@"
+1 VERSIONINFO
+FILEVERSION @MARUTAWARI_VERSION_COMMAS@
+PRODUCTVERSION @MARUTAWARI_VERSION_COMMAS@
+FILEOS 0x40004
+FILETYPE 0x1
+BEGIN
+  BLOCK "StringFileInfo"
+  BEGIN
+    BLOCK "040904B0"
+    BEGIN
+      VALUE "CompanyName", "marutawari developers"
+      VALUE "FileDescription", "marutawari"
+      VALUE "FileVersion", "@PROJECT_VERSION@"
+      VALUE "LegalCopyright", "Copyright (c) 2026 the marutawari developers"
+      VALUE "OriginalFilename", "marutawari.exe"
+      VALUE "ProductName", "marutawari"
+      VALUE "ProductVersion", "@PROJECT_VERSION@"
+    END
+  END
+  BLOCK "VarFileInfo"
+  BEGIN
+    VALUE "Translation", 0x409, 1200
+  END
+END
+]] @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/marutawari.rc PROPERTIES
   OBJECT_DEPENDS ${MARUTAWARI_ICO})
 target_sources(marutawari PRIVATE ${CMAKE_BINARY_DIR}/marutawari.rc)

@@ -18,6 +18,15 @@ SetCompressor /SOLID lzma
 
 Name "marutawari ${VERSION}"
 OutFile "${OUTFILE}"
+; The version Explorer shows in the setup's properties.
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "marutawari"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileDescription" "marutawari ${VERSION} setup"
+VIAddVersionKey /LANG=1033 "CompanyName" "marutawari developers"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 the marutawari developers"
 InstallDir "$PROGRAMFILES64\marutawari"
 ; A second setup goes where the first one is.
 InstallDirRegKey HKLM "${KEY}" "InstallLocation"
