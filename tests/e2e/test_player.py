@@ -118,6 +118,32 @@ class WholeRound(PlayerTest):
         game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
                      timeout=5)
 
+    def test_a_window_manager_replaced_on_the_title_and_mid_round_leaves_the_window_in_place(self):
+        game = self.start_game()
+        placed = game.client
+
+        def frame():
+            """The window's parent, once it is shown (a frame the manager has placed)."""
+            tree = self.desktop.run(["xwininfo", "-children", "-id", game.window]).stdout
+            parent = tree.split(b"Parent window id: ", 1)[1].split()[0].decode()
+            shown = b"IsViewable" in self.desktop.run(["xwininfo", "-id", parent]).stdout
+            return parent if shown else None
+
+        def replace_the_manager(when):
+            old = frame()
+            self.desktop.start(["openbox", "--replace", "--sm-disable"])
+            wait_for("a new window manager's frame", lambda: frame() not in (None, old),
+                     timeout=20)
+            wait_for(f"the window back in its place once reframed {when}",
+                     lambda: game.client_position()[:2] == placed, timeout=1)
+
+        replace_the_manager("on the title")
+        game.click_at(*IDEAL)
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        replace_the_manager("mid-round")
+        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
+                     timeout=5)
+
 
 class Ending(PlayerTest):
     def test_right_click_mid_swing_ends_at_once(self):
