@@ -116,6 +116,9 @@ void X11Platform::keep_in_place(const SDL_Event& e) {
   if ((x.type == ReparentNotify && x.xreparent.window == own) ||
       (x.type == ConfigureNotify && x.xconfigure.window == own)) {
     window_.put_back();
+  } else if (x.type == ConfigureNotify && x.xconfigure.window == window_.x_server().root()) {
+    // A new mode (xrandr) shrank or grew the screen.
+    window_.fit_on_screen();
   }
 }
 

@@ -245,6 +245,11 @@ class Game:
                                 str(self.process.pid)], check=False).stdout.split()
         return out[0].decode() if out else None
 
+    def moved(self):
+        """Takes the window's place anew, after the game moved it."""
+        self.client = self.client_position()[:2]
+        self.origin = (self.client[0] + 10 * self.scale, self.client[1] + 10 * self.scale)
+
     def client_position(self):
         info = self.desktop.run(["xwininfo", "-id", self.window]).stdout.decode()
         fields = dict(l.strip().split(":", 1) for l in info.splitlines() if ":" in l)

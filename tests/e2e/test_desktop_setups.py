@@ -7,7 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import BLACK, Desktop, Game, TimedOut, wait_for  # noqa: E402
+from desktop import BLACK, LIGHT_YELLOW, Desktop, Game, TimedOut, wait_for  # noqa: E402
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 CAPTION = "ころぽランド 『ざくろの丸太割』"
@@ -79,6 +79,46 @@ class SecondScreen(unittest.TestCase):
         game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK, timeout=5)
         game.click_at(20, 20, button=3)
         self.assertEqual(game.exit_status(), 0)
+
+
+# Modes the screen can switch to, as xrandr --newmode takes them. Xvfb keeps
+# its first screen size as the largest and takes any mode within it.
+MODES = {"640x480": "25.175 640 656 752 800 480 490 492 525 -hsync -vsync",
+         "800x600": "40 800 840 968 1056 600 601 605 628 +hsync +vsync"}
+
+
+class ScreenMode(unittest.TestCase):
+    def test_a_smaller_mode_mid_round_leaves_a_round_a_player_fells(self):
+        # (mode, whether the window still fits where it stands)
+        for mode, fits in (("800x600", True), ("640x480", False)):
+            with self.subTest(mode):
+                desktop = Desktop()
+                self.addCleanup(desktop.close)
+                for name, timings in MODES.items():
+                    desktop.run(["xrandr", "--newmode", name, *timings.split()])
+                    desktop.run(["xrandr", "--addmode", "screen", name])
+                game = Game(desktop, BINARY)
+                placed = game.client
+                game.click_at(*IDEAL)
+                wait_for("the play field", lambda: game.play_field_shown(desktop.screenshot()))
+                desktop.run(["xrandr", "--output", "screen", "--mode", mode])
+                desktop.__dict__.pop("_size")  # read anew
+                width, height = map(int, mode.split("x"))
+                self.assertEqual(desktop.screen_size(), (width, height))
+                if not fits:
+                    where = ((width - 276) // 2, (height - 232) // 2)
+                    wait_for("the window centred on the smaller screen",
+                             lambda: game.client_position()[:2] == where, timeout=5)
+                    game.moved()
+                shot = game.hold_on(*IDEAL, until=game.result_shown, timeout=40)
+                self.assertGreaterEqual(len(game.throws), 11,
+                                        "every hit but the felling one threw the real pointer")
+                self.assertIn(LIGHT_YELLOW, game.colours_in(shot, 40, 108, 108, 119),
+                              "the round paid")
+                if fits:
+                    self.assertEqual(game.client_position()[:2], placed, "the window stayed")
+                game.click_at(20, 20, button=3)
+                self.assertEqual(game.exit_status(), 0)
 
 
 if __name__ == "__main__":
