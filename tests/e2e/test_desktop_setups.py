@@ -12,18 +12,33 @@ from desktop import BLACK, LIGHT_YELLOW, Desktop, Game, TimedOut, wait_for  # no
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
 CAPTION = "ころぽランド 『ざくろの丸太割』"
 IDEAL = (180, 155)
-LOCALES = ("C.UTF-8", "C")
+# A Japanese locale of the older kind, made for the tests under their own
+# LOCPATH: a tool there reads the legacy names in EUC-JP.
+EUC_JP = "ja_JP.eucJP"
+# The game's locale, and the name it gives as WM_LOCALE_NAME: C where the
+# locale is not installed.
+GAME_LOCALES = {"C.UTF-8": "C.UTF-8", "C": "C", "POSIX": "C", "xx_XX.UTF-8": "C",
+                EUC_JP: EUC_JP}
+# Tools' locales, and how xprop's output is encoded there.
+TOOL_LOCALES = {"C.UTF-8": "utf-8", EUC_JP: "euc_jp"}
 
 
 class WindowNames(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
+        self.locales = os.path.join(self.desktop.tmp.name, "locales")
+        os.mkdir(self.locales)
+        self.desktop.run(["localedef", "-i", "ja_JP", "-f", "EUC-JP",
+                          os.path.join(self.locales, EUC_JP)])
 
-    def properties(self, window, *names):
-        """{name: (type, text)} as xprop decodes them in a UTF-8 locale."""
+    def in_locale(self, locale):
+        return {"LC_ALL": locale, "LOCPATH": self.locales}
+
+    def properties(self, window, *names, locale="C.UTF-8"):
+        """{name: (type, text)} as xprop decodes them in `locale`."""
         out = self.desktop.run(["xprop", "-id", window, *names],
-                               env={"LC_ALL": "C.UTF-8"}).stdout.decode()
+                               env=self.in_locale(locale)).stdout.decode(TOOL_LOCALES[locale])
         found = {}
         for line in out.splitlines():
             m = re.fullmatch(r'(\w+)\((\w+)\) = "(.*)"', line)
@@ -32,9 +47,10 @@ class WindowNames(unittest.TestCase):
         return found
 
     def test_every_name_reads_as_the_caption_in_any_locale(self):
-        for game_locale in LOCALES:
+        for game_locale, locale_name in GAME_LOCALES.items():
             with self.subTest(game_locale=game_locale):
-                game = Game(self.desktop, BINARY, env={"LANG": game_locale, "LC_ALL": ""})
+                game = Game(self.desktop, BINARY,
+                            env={"LANG": game_locale, "LC_ALL": "", "LOCPATH": self.locales})
                 names = self.properties(game.window, "WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME",
                                         "_NET_WM_ICON_NAME", "WM_LOCALE_NAME")
                 for name in ("WM_NAME", "WM_ICON_NAME"):
@@ -42,11 +58,17 @@ class WindowNames(unittest.TestCase):
                                   ("COMPOUND_TEXT", "UTF8_STRING"), name)
                 for name in ("WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME"):
                     self.assertEqual(names.get(name, (None, None))[1], CAPTION, name)
-                self.assertEqual(names.get("WM_LOCALE_NAME"), ("STRING", game_locale))
-                # Tools that match the legacy name, whatever their own locale.
-                for tool_locale in LOCALES:
+                self.assertEqual(names.get("WM_LOCALE_NAME"), ("STRING", locale_name))
+                # A tool in a Japanese locale of the older kind reads the legacy names too.
+                legacy = self.properties(game.window, "WM_NAME", "WM_ICON_NAME", locale=EUC_JP)
+                for name in ("WM_NAME", "WM_ICON_NAME"):
+                    self.assertEqual(legacy.get(name, (None, None))[1], CAPTION,
+                                     f"{name} read in {EUC_JP}")
+                # Tools that match the legacy name (xdotool takes the pattern
+                # in UTF-8 in any locale), whatever their own locale.
+                for tool_locale in ("C.UTF-8", "C"):
                     found = self.desktop.run(["xdotool", "search", "--name", "丸太割"],
-                                             env={"LC_ALL": tool_locale}, check=False)
+                                             env=self.in_locale(tool_locale), check=False)
                     self.assertIn(game.window, found.stdout.decode().split(),
                                   f"xdotool search --name in {tool_locale}")
                 game.click_at(20, 20, button=3)
