@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ namespace {
 // character is in neither set.
 std::optional<std::string> japanese_compound_text(const char* utf8) {
   const iconv_t to_euc = iconv_open("EUC-JP", "UTF-8");
-  if (to_euc == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  if (reinterpret_cast<std::intptr_t>(to_euc) == -1) return std::nullopt;
   std::string in(utf8);
   std::string out(2 * in.size(), '\0');  // EUC-JP never takes more bytes than UTF-8
   char* from = in.data();
