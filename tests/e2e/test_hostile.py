@@ -289,6 +289,9 @@ class StartUp(OnADesktop):
                                                "SDL_VIDEODRIVER=KMSDRM is not the X11 driver"),
             "a video driver SDL does not have": ({"SDL_VIDEODRIVER": "nosuch"}, False, None,
                                                  "SDL has no video driver named nosuch"),
+            "a list of drivers without x11, quoted as set": (
+                {"SDL_VIDEODRIVER": "wayland,KMSDRM"}, False, None,
+                "SDL_VIDEODRIVER=wayland,KMSDRM is not the X11 driver"),
             "no X server": ({"DISPLAY": no_server}, False, None,
                             f"no X server answers at DISPLAY={no_server}"),
             "a screen the server does not have": (
@@ -343,6 +346,12 @@ class StartUp(OnADesktop):
                 lines = refusal_lines(done.stderr.decode())
                 self.assertEqual(len(lines), 1, done.stderr)
                 self.assertIn("SDL_VIDEODRIVER=" + driver, lines[0])
+
+    def test_a_list_of_video_drivers_that_names_x11_plays_on_x11(self):
+        game = Game(self.desktop, BINARY, env={"SDL_VIDEODRIVER": "wayland,x11"})
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
+        self.assertEqual(game.stderr_text(), "")
 
     def test_the_window_carries_both_icon_sizes(self):
         game = Game(self.desktop, BINARY)
