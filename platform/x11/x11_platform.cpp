@@ -39,6 +39,11 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   // game for seconds. The server's own implicit grab already sends a release
   // to the window that saw the press.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // SDL drops a press that comes within 10 ms of the window gaining the
+  // focus: the click that focuses it, under a manager that focuses on click
+  // (one just started, or after another window had the focus). Every click
+  // on the game is meant for it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // With RandR SDL lists every screen of the server as a display, each at
   // (0, 0), and makes a window on the first one holding its position:
   // screen 0, wherever DISPLAY points. Without it SDL lists only the screen

@@ -123,10 +123,15 @@ class WholeRound(PlayerTest):
         placed = game.client
 
         def frame():
-            """The window's parent, once it is shown (a frame the manager has placed)."""
+            """The window's frame, once the manager has placed and shown it;
+            between two managers the window's parent is the root."""
             tree = self.desktop.run(["xwininfo", "-children", "-id", game.window]).stdout
-            parent = tree.split(b"Parent window id: ", 1)[1].split()[0].decode()
-            shown = b"IsViewable" in self.desktop.run(["xwininfo", "-id", parent]).stdout
+            parent = tree.split(b"Parent window id: ", 1)[1].split()[0]
+            if parent == tree.split(b"Root window id: ", 1)[1].split()[0]:
+                return None
+            # A frame that is going away answers with an error.
+            shown = b"IsViewable" in self.desktop.run(["xwininfo", "-id", parent.decode()],
+                                                      check=False).stdout
             return parent if shown else None
 
         def replace_the_manager(when):
@@ -137,10 +142,13 @@ class WholeRound(PlayerTest):
             wait_for(f"the window back in its place once reframed {when}",
                      lambda: game.client_position()[:2] == placed, timeout=1)
 
+        # A new manager leaves the window where it was in some runs, not in
+        # most: each is replaced more than once.
         replace_the_manager("on the title")
-        game.click_at(*IDEAL)
+        game.click_at(*IDEAL)  # the click that gives the new manager's window the focus
         wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
         replace_the_manager("mid-round")
+        replace_the_manager("mid-round again")
         game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
                      timeout=5)
 
