@@ -71,6 +71,7 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
       if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
       if (e.type == SDL_SYSWMEVENT) {
         note_arrival(e);
+        keep_in_place(e);
         continue;
       }
       // May run a whole round, which takes events from the same queue.
@@ -101,6 +102,23 @@ void X11Platform::note_arrival(const SDL_Event& e) {
   Time stamp = 0;
   if (stamp_of(e.syswm.msg->msg.x11.event, stamp)) {
     arrival_.note(static_cast<std::uint32_t>(stamp), tick());
+  }
+}
+
+void X11Platform::keep_in_place(const SDL_Event& e) {
+  if (e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  // A window manager that starts, or replaces another, reparents the window
+  // into a frame of its own and places that frame as it likes. SDL reports
+  // no move when the client stands in the new frame as it stood in the old,
+  // so every change of parent or place is checked here.
+  const Window own = window_.x_server().window;
+  if ((x.type == ReparentNotify && x.xreparent.window == own) ||
+      (x.type == ConfigureNotify && x.xconfigure.window == own)) {
+    window_.put_back();
+  } else if (x.type == ConfigureNotify && x.xconfigure.window == window_.x_server().root()) {
+    // A new mode (xrandr) shrank or grew the screen.
+    window_.fit_on_screen();
   }
 }
 

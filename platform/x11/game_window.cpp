@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "backend.h"
 #include "clock.h"
 #include "desktop_dpi.h"
+#include "screen_monitors.h"
 #include "server_window.h"
 #include "window_caption.h"
 #include "window_face.h"
@@ -106,6 +108,7 @@ void GameWindow::show(const EventSink& during) {
   // Mapped only now, with the title drawn: the manager frames the window
   // faster while the game is idle, waiting for it.
   map();
+  x11::watch_screen_size(*x_server_);
   // A map request a manager missed (seen with one that had only just
   // started) is made again every second; a mapped window ignores it.
   std::int64_t ask_again = monotonic_ms() + 1000;
@@ -147,6 +150,39 @@ void GameWindow::put_back() {
   if (client_position() != placed_) SDL_SetWindowPosition(window_, placed_.x, placed_.y);
 }
 
+void GameWindow::fit_on_screen() {
+  const std::vector<ScreenRect> monitors = x11::monitors(*x_server_);
+  const int w = window_face::width * scale_, h = window_face::height * scale_;
+  // The monitor the window's middle is on, or the nearest one.
+  const PointXY middle = clamp_to_desktop({placed_.x + w / 2, placed_.y + h / 2}, monitors);
+  const auto on = std::find_if(monitors.begin(), monitors.end(),
+                               [&](const ScreenRect& m) { return m.contains(middle); });
+  if (on == monitors.end()) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  if (placed_.x - left >= on->x && placed_.y - top >= on->y &&
+      placed_.x + w + right <= on->x + on->w && placed_.y + h + bottom <= on->y + on->h) {
+    return;
+  }
+  placed_ = {on->x + (on->w - w) / 2, on->y + (on->h - h) / 2};
+  put_back();
+}
+
+PointXY GameWindow::to_game(PointXY screen) {
+  const PointXY client = client_position();
+  const PointXY origin = origin_client_.value_or(client);
+  return {origin.x + floor_div(screen.x - client.x, scale_),
+          origin.y + floor_div(screen.y - client.y, scale_)};
+}
+
+PointXY GameWindow::to_screen(PointXY game) {
+  const PointXY client = client_position();
+  const PointXY origin = origin_client_.value_or(client);
+  // The middle of the game pixel, so reading it back gives the same pixel.
+  return {client.x + (game.x - origin.x) * scale_ + scale_ / 2,
+          client.y + (game.y - origin.y) * scale_ + scale_ / 2};
+}
+
 PointXY GameWindow::client_position() { return x11::client_origin(*x_server_); }
 
 WindowMetrics GameWindow::metrics() {
@@ -154,6 +190,9 @@ WindowMetrics GameWindow::metrics() {
   // it counts game pixels. The bottom edge is reported as thick as a side,
   // which the origin rule assumes.
   const PointXY client = client_position();
+  // The game takes its origin from here; later moves are made good in
+  // to_game() and to_screen().
+  origin_client_ = client;
   int top = 0, left = 0, bottom = 0, right = 0;
   SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
   if (top == 0 && frame_) {

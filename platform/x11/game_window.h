@@ -31,6 +31,15 @@ class GameWindow {
   void show(const std::function<void(const SDL_Event&)>& during);
   // After a move reported by the window system: back to where it was placed.
   void put_back();
+  // After the screen changed size: a window that no longer fits on its
+  // monitor is placed anew, centred on it, as at start-up.
+  void fit_on_screen();
+
+  // Between screen pixels and the game's pixels, whose origin the game took
+  // once from metrics(): wherever the window stands now, a point of it has
+  // the game coordinates it had where the game took them.
+  PointXY to_game(PointXY screen);
+  PointXY to_screen(PointXY game);
 
   // Reported in game pixels, as the screen origin rule expects them.
   WindowMetrics metrics();
@@ -46,7 +55,8 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<XServer> x_server_;
   int scale_ = 1;
-  PointXY placed_{};  // where the client area was put; it stays there
+  PointXY placed_{};                      // where the client area was put; it stays there
+  std::optional<PointXY> origin_client_;  // where it stood when the game took its origin
   bool managed_ = false, frame_asked_ = false;
   std::optional<x11::FrameExtents> frame_;  // as the manager announced it before the map
 

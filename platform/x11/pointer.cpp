@@ -7,18 +7,14 @@
 
 #include "game_window.h"
 #include "pointer_probe.h"
+#include "screen_monitors.h"
 #include "window_face.h"
 
 namespace {
 
-std::vector<ScreenRect> desktop_displays() {
-  std::vector<ScreenRect> displays;
-  const int count = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < count; ++i) {
-    SDL_Rect r{};
-    if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
-  }
-  return displays;
+// As the server has them now: a mode switched mid-round changes them.
+std::vector<ScreenRect> desktop_displays(const GameWindow& window) {
+  return x11::monitors(window.x_server());
 }
 
 // While another client holds the pointer, asking again this often costs one
@@ -36,7 +32,7 @@ Pointer::~Pointer() {
 
 void Pointer::start() {
   detect_xwayland();
-  kept_.set_desktop(desktop_displays());
+  kept_.set_desktop(desktop_displays(window_));
   update_shape();
 }
 
@@ -64,13 +60,12 @@ PointXY Pointer::real_screen_position() {
 }
 
 PointXY Pointer::read() {
-  const ScreenScale scale = window_.screen_scale();
-  if (mode_ != Mode::own) return scale.to_game(kept_.position());
-  return scale.to_game(real_screen_position());
+  if (mode_ != Mode::own) return window_.to_game(kept_.position());
+  return window_.to_game(real_screen_position());
 }
 
 void Pointer::warp(PointXY game) {
-  const PointXY screen = window_.screen_scale().to_screen(game);
+  const PointXY screen = window_.to_screen(game);
   if (mode_ != Mode::own) {
     kept_.move_to(screen);
     show_mark();
@@ -84,7 +79,7 @@ void Pointer::warp(PointXY game) {
   SDL_WarpMouseGlobal(screen.x, screen.y);
   // A warp that another client's grab cuts short fails without a word; the
   // server clamps one past the desktop's edge, which is no failure.
-  kept_.set_desktop(desktop_displays());
+  kept_.set_desktop(desktop_displays(window_));
   kept_.move_to(screen);
   if (real_screen_position() != kept_.position()) {
     warps_take_ = false;
@@ -180,7 +175,7 @@ void Pointer::retry_grab(std::uint32_t now) {
 
 void Pointer::keep_cursor() {
   // A round starts where the player's pointer is.
-  kept_.set_desktop(desktop_displays());
+  kept_.set_desktop(desktop_displays(window_));
   kept_.move_to(real_screen_position());
   mode_ = Mode::kept_waiting;
 }

@@ -27,7 +27,9 @@ void prepare_process() {
   std::setlocale(LC_CTYPE, "");
   // The game takes no text input, yet the input method SDL opens parses the
   // locale's Compose table: half a megabyte in a UTF-8 locale, a quarter of
-  // start-up. An empty table costs nothing.
+  // start-up. An empty table costs nothing. (xkbcommon refuses /dev/null and
+  // every empty file with a line of its own, but only SDL's Wayland driver
+  // reads it through xkbcommon, and the game never starts that driver.)
   setenv("XCOMPOSEFILE", "/dev/null", 1);
 }
 

@@ -1,6 +1,8 @@
 #include "x11_platform.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xext.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 
 #include "backend.h"
 #include "clock.h"
+#include "display_check.h"
 #include "sound_player.h"
 
 namespace {
@@ -28,9 +31,6 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   // which costs start-up time and tens of megabytes.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The pointer and the window's place come from the X server; without one
-  // SDL would fall back to a driver that shows nothing.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   // The game ends on these signals itself, at once; SDL would only queue a
   // quit event that nobody reads while it blocks.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -39,26 +39,32 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   // game for seconds. The server's own implicit grab already sends a release
   // to the window that saw the press.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // SDL drops a press that comes within 10 ms of the window gaining the
+  // focus: the click that focuses it, under a manager that focuses on click
+  // (one just started, or after another window had the focus). Every click
+  // on the game is meant for it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // With RandR SDL lists every screen of the server as a display, each at
   // (0, 0), and makes a window on the first one holding its position:
   // screen 0, wherever DISPLAY points. Without it SDL lists only the screen
   // DISPLAY names, as one display.
   if (screen_in_display_name() != 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: no display could be opened (") + SDL_GetError() +
-            "); run it inside a graphical session, with DISPLAY set";
+  // A driver that shows no window would leave a game nobody can see or end;
+  // any other has no X server to ask where the pointer and the window are.
+  // Refused before SDL starts one: its Wayland driver prints lines of its
+  // own, and crashes on a compositor without a seat.
+  if (const auto refused = x11::refused_video_driver()) {
+    error = "cannot open a window: " + *refused;
     return nullptr;
   }
-  // SDL_VIDEODRIVER in the environment wins over the hint. A driver that
-  // shows no window would leave a game nobody can see or end; any other has
-  // no X server to ask where the pointer and the window are.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver != "x11") {
-    const bool windowless = driver == "dummy" || driver == "evdev" || driver == "offscreen";
-    error = "cannot open a window: SDL_VIDEODRIVER=" + driver +
-            (windowless ? " shows no window" : " is not the X11 driver the game runs on") +
-            "; unset SDL_VIDEODRIVER to play";
-    SDL_Quit();
+  // A list the user set that names x11 among others (x11,wayland): x11 alone.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  // SDL and the libraries it loads ask for extensions the server may lack
+  // (RandR on some servers) and handle their absence; Xlib's line about it
+  // would only alarm.
+  XSetExtensionErrorHandler([](Display*, const char*, const char*) { return 0; });
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = "cannot open a window: " + x11::why_no_display(SDL_GetError());
     return nullptr;
   }
   // The X server's stamps on input events tell on which side of a deadline

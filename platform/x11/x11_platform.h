@@ -46,6 +46,8 @@ class X11Platform final : public Platform {
   void deliver(const std::uint32_t* deadline, InputHandlers& handlers);
   void wait_for_the_server(const std::uint32_t* deadline);
   void note_arrival(const SDL_Event& event);
+  // Once the window is placed: puts it back when its parent or place changes.
+  void keep_in_place(const SDL_Event& event);
   void during_placement(const SDL_Event& event);
 
   GameWindow window_;

@@ -48,9 +48,10 @@ def wait_for(what, condition, timeout=10.0, interval=0.02):
 
 class Desktop:
     def __init__(self, window_manager=True, dpi=None, width=1024, height=768, depth=24,
-                 screen=0):
+                 screen=0, without=()):
         """screen, when not 0, is the X screen the desktop runs on (DISPLAY=:N.screen);
-        the server's screens before it are 800 x 600, with nothing on them."""
+        the server's screens before it are 800 x 600, with nothing on them.
+        without names extensions the server does not offer (RANDR)."""
         self.processes = []
         self.files = []
         self.screen = screen
@@ -61,7 +62,8 @@ class Desktop:
             screens += ["-screen", str(number), f"800x600x{depth}"]
         screens += ["-screen", str(screen), f"{width}x{height}x{depth}"]
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), *screens, "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), *screens, "-nolisten", "tcp", "-noreset",
+             *[arg for name in without for arg in ("-extension", name)]],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -244,6 +246,11 @@ class Game:
         out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
                                 str(self.process.pid)], check=False).stdout.split()
         return out[0].decode() if out else None
+
+    def moved(self):
+        """Takes the window's place anew, after the game moved it."""
+        self.client = self.client_position()[:2]
+        self.origin = (self.client[0] + 10 * self.scale, self.client[1] + 10 * self.scale)
 
     def client_position(self):
         info = self.desktop.run(["xwininfo", "-id", self.window]).stdout.decode()

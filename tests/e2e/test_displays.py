@@ -1,14 +1,15 @@
 """Displays of other colour depths: deep colour shows the game exactly, a
-colour-mapped one is refused in one line."""
+colour-mapped one is refused in one line; a server without RandR plays."""
 
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import CLIENT_H, CLIENT_W, Desktop, Game, wait_for  # noqa: E402
+from desktop import BLACK, CLIENT_H, CLIENT_W, Desktop, Game, wait_for  # noqa: E402
 
 BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
+IDEAL = (180, 155)
 
 
 def title_client_area(depth):
@@ -42,6 +43,21 @@ class ColourMapped(unittest.TestCase):
         self.assertEqual(len(lines), 1, lines)
         self.assertTrue(lines[0].startswith("marutawari: "), lines[0])
         self.assertIn("depth is 8 bits", lines[0])
+
+
+class WithoutRandR(unittest.TestCase):
+    def test_a_server_without_randr_plays_and_nothing_is_said(self):
+        with Desktop(without=("RANDR",)) as desktop:
+            game = Game(desktop, BINARY)
+            game.click_at(*IDEAL)
+            wait_for("the play field", lambda: game.play_field_shown(desktop.screenshot()))
+            # The first hit throws the pointer, which the screen's edges bound.
+            game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
+                         timeout=5)
+            self.assertTrue(game.throws, "the real pointer was thrown")
+            game.click_at(20, 20, button=3)
+            self.assertEqual(game.exit_status(), 0)
+            self.assertEqual(game.stderr_text(), "")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """A hostile machine gets a clear result, never a crash."""
 
 import os
+import resource
 import shutil
 import signal
 import socket
@@ -275,24 +276,56 @@ class StartUp(OnADesktop):
         self.assertEqual(game.exit_status(), 0)
         self.assertEqual(game.stderr_text(), "")
 
-    def test_a_start_failure_leaves_no_process_behind(self):
+    def test_a_start_failure_says_its_cause_in_one_line_and_leaves_no_process_behind(self):
         # The game runs in a process group of its own: whatever it starts
         # (a message box is a child process) stays in that group.
-        cases = {"a video driver without windows": ({"SDL_VIDEODRIVER": "dummy"}, False),
-                 "no X server": ({"DISPLAY": ":" + str(os.getpid() % 1000 + 5000)}, False),
-                 "a stopped window manager": ({}, True)}
-        for case, (env, stop_manager) in cases.items():
+        no_server = ":" + str(os.getpid() % 1000 + 5000)
+        wayland_only = {"DISPLAY": "", "WAYLAND_DISPLAY": "wayland-0"}
+        # case: (environment, stop the window manager, descriptor limit, the line says)
+        cases = {
+            "a video driver without windows": ({"SDL_VIDEODRIVER": "dummy"}, False, None,
+                                               "SDL_VIDEODRIVER=dummy shows no window"),
+            "a video driver for no X server": ({"SDL_VIDEODRIVER": "KMSDRM"}, False, None,
+                                               "SDL_VIDEODRIVER=KMSDRM is not the X11 driver"),
+            "a video driver SDL does not have": ({"SDL_VIDEODRIVER": "nosuch"}, False, None,
+                                                 "SDL has no video driver named nosuch"),
+            "a list of drivers without x11, quoted as set": (
+                {"SDL_VIDEODRIVER": "wayland,KMSDRM"}, False, None,
+                "SDL_VIDEODRIVER=wayland,KMSDRM is not the X11 driver"),
+            "no X server": ({"DISPLAY": no_server}, False, None,
+                            f"no X server answers at DISPLAY={no_server}"),
+            "a screen the server does not have": (
+                {"DISPLAY": self.desktop.display + ".5"}, False, None,
+                f"the X server at DISPLAY={self.desktop.display}.5 has no screen 5"),
+            "a Wayland session without Xwayland": (wayland_only, False, None,
+                                                   "has no Xwayland"),
+            "the same with SDL_VIDEODRIVER=x11,wayland": (
+                dict(wayland_only, SDL_VIDEODRIVER="x11,wayland"), False, None,
+                "has no Xwayland"),
+            "too few file descriptors": ({}, False, 4,
+                                         "too few file descriptors (ulimit -n is 4)"),
+            "a stopped window manager": ({}, True, None, "did not show the window"),
+        }
+        for case, (env, stop_manager, descriptors, says) in cases.items():
             with self.subTest(case):
+                def limit(n=descriptors):
+                    if n:
+                        resource.setrlimit(resource.RLIMIT_NOFILE, (n, n))
+
                 stopped = self.desktop.stop_window_manager() if stop_manager else None
                 try:
                     p = self.desktop.start([BINARY], env=env, start_new_session=True,
-                                           stderr=subprocess.PIPE)
+                                           stderr=subprocess.PIPE, preexec_fn=limit)
                     self.assertEqual(p.wait(timeout=20), 1)
                 finally:
                     if stopped:
                         stopped.send_signal(signal.SIGCONT)
-                self.assertEqual(len(refusal_lines(p.stderr.read().decode())), 1)
+                said = p.stderr.read().decode()
                 p.stderr.close()
+                # Nothing else: no line of a library's beside it.
+                self.assertEqual(len(said.splitlines()), 1, said)
+                self.assertEqual(len(refusal_lines(said)), 1, said)
+                self.assertIn(says, said)
                 time.sleep(0.3)  # a child forked at the end has started by now
                 left = processes_in_group(p.pid)
                 for pid in left:
@@ -313,6 +346,12 @@ class StartUp(OnADesktop):
                 lines = refusal_lines(done.stderr.decode())
                 self.assertEqual(len(lines), 1, done.stderr)
                 self.assertIn("SDL_VIDEODRIVER=" + driver, lines[0])
+
+    def test_a_list_of_video_drivers_that_names_x11_plays_on_x11(self):
+        game = Game(self.desktop, BINARY, env={"SDL_VIDEODRIVER": "wayland,x11"})
+        game.click_at(20, 20, button=3)
+        self.assertEqual(game.exit_status(), 0)
+        self.assertEqual(game.stderr_text(), "")
 
     def test_the_window_carries_both_icon_sizes(self):
         game = Game(self.desktop, BINARY)

@@ -118,6 +118,40 @@ class WholeRound(PlayerTest):
         game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
                      timeout=5)
 
+    def test_a_window_manager_replaced_on_the_title_and_mid_round_leaves_the_window_in_place(self):
+        game = self.start_game()
+        placed = game.client
+
+        def frame():
+            """The window's frame, once the manager has placed and shown it;
+            between two managers the window's parent is the root."""
+            tree = self.desktop.run(["xwininfo", "-children", "-id", game.window]).stdout
+            parent = tree.split(b"Parent window id: ", 1)[1].split()[0]
+            if parent == tree.split(b"Root window id: ", 1)[1].split()[0]:
+                return None
+            # A frame that is going away answers with an error.
+            shown = b"IsViewable" in self.desktop.run(["xwininfo", "-id", parent.decode()],
+                                                      check=False).stdout
+            return parent if shown else None
+
+        def replace_the_manager(when):
+            old = frame()
+            self.desktop.start(["openbox", "--replace", "--sm-disable"])
+            wait_for("a new window manager's frame", lambda: frame() not in (None, old),
+                     timeout=20)
+            wait_for(f"the window back in its place once reframed {when}",
+                     lambda: game.client_position()[:2] == placed, timeout=1)
+
+        # A new manager leaves the window where it was in some runs, not in
+        # most: each is replaced more than once.
+        replace_the_manager("on the title")
+        game.click_at(*IDEAL)  # the click that gives the new manager's window the focus
+        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
+        replace_the_manager("mid-round")
+        replace_the_manager("mid-round again")
+        game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
+                     timeout=5)
+
 
 class Ending(PlayerTest):
     def test_right_click_mid_swing_ends_at_once(self):
@@ -192,8 +226,11 @@ class AtScaleTwo(PlayerTest):
                          game.surface_pixel(shot, 7, 84))
 
         game.click_at(166, 100)  # just left of the band: a miss
-        self.wait_for_shot("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
-        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN,
+        # The title has red in the gauge's box too (its note line): the
+        # miss's red counts only in a shot of the play field.
+        shot = self.wait_for_shot("the miss", lambda s: game.play_field_shown(s) and
+                                  LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        self.assertEqual(game.surface_pixel(shot, 167, 100), BARK_BROWN,
                          f"row 100 cut after a stroke aimed one pixel left of the band: the "
                          f"pointer at {self.desktop.pointer()}, aimed at {game.screen_of(166, 100)}, "
                          f"the window at {game.client_position()}, first at {game.client}")

@@ -5,6 +5,7 @@ the pointer, so the game keeps the cursor itself during a round: a thrown
 cursor must stay thrown until the player brings it back."""
 
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -41,6 +42,35 @@ class WaylandDesktop:
     def start_round(self):
         self.game.click_at(*IDEAL)  # the click also gives the window the compositor's focus
         wait_for("the play field", lambda: self.game.play_field_shown(self.shot()))
+
+
+class WaylandWithoutDisplay(unittest.TestCase):
+    """A Wayland session as the game finds it with no DISPLAY: one line that
+    says so, whatever SDL_VIDEODRIVER lists, and no line of a library's."""
+
+    def test_refused_in_one_line_that_names_the_cause(self):
+        try:
+            desktop = NestedWeston()
+        except CompositorUnavailable as e:
+            if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
+                raise
+            self.skipTest(f"weston cannot start on this machine: {e}")
+        self.addCleanup(desktop.close)
+        runtime = desktop.env["XDG_RUNTIME_DIR"]
+        socket = [name for name in os.listdir(runtime)
+                  if name.startswith("marutawari-") and not name.endswith(".lock")][0]
+        for driver, says in (("", "this Wayland session has no Xwayland"),
+                             ("x11,wayland", "this Wayland session has no Xwayland"),
+                             ("wayland", "SDL_VIDEODRIVER=wayland is not the X11 driver")):
+            with self.subTest(driver=driver):
+                env = dict(desktop.env, DISPLAY="", WAYLAND_DISPLAY=socket,
+                           SDL_VIDEODRIVER=driver, SDL_AUDIODRIVER="dummy")
+                done = subprocess.run([BINARY], env=env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=20)
+                self.assertEqual(done.returncode, 1)
+                lines = done.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn(says, lines[0])
 
 
 class ThrownCursor(WaylandDesktop, unittest.TestCase):

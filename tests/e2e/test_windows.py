@@ -209,8 +209,11 @@ class AtScaleTwo(WindowsTest):
         self.assertEqual(uneven[:5], [], f"{len(uneven)} game pixels are not even squares")
 
         game.click_at(166, 100)  # just left of the band: a miss
-        self.shot_where("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
-        self.assertEqual(game.surface_pixel(self.desktop.screenshot(), 167, 100), BARK_BROWN,
+        # The title has red in the gauge's box too (its note line): the
+        # miss's red counts only in a shot of the play field.
+        shot = self.shot_where("the miss", lambda s: game.play_field_shown(s) and
+                               LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        self.assertEqual(game.surface_pixel(shot, 167, 100), BARK_BROWN,
                          f"row 100 cut after a stroke aimed one pixel left of the band: the "
                          f"pointer at {self.desktop.pointer()}, aimed at {game.screen_of(166, 100)}, "
                          f"the window at {game.client_position()}, first at {game.client}")
