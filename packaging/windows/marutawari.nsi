@@ -60,6 +60,7 @@ Var write_error     ; the file that could not be written or replaced
 Var lock
 Var staging       ; 1 while new files are being put in place
 Var expected      ; a file's entry in a record
+Var removing_old  ; 1 while setup removes the install it replaced
 
 ; Ends with a message (a message box, or with /S one line on standard
 ; error) and the exit status.
@@ -264,7 +265,15 @@ Var expected      ; a file's entry in a record
     ${If} $7 = 1
       ClearErrors
       Delete "$R0\marutawari.exe"
-      ${If} ${Errors}
+      StrCpy $1 0
+      IfErrors 0 +2
+      StrCpy $1 1
+      ${If} $1 = 1
+      ${AndIf} $removing_old = 1
+        ; The new install is complete: the old one stays as it is.
+        DetailPrint "$R0\marutawari.exe is in use: the earlier install there was left."
+        Return
+      ${ElseIf} $1 = 1
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
           "$R0\marutawari.exe is in use by another program.$\r$\nClose it, then choose Retry." \
           /SD IDCANCEL IDRETRY retry
@@ -653,12 +662,15 @@ Section
     !insertmacro fail "could not write $write_error (the folder or drive may not be writable, or a file is in use); the game was left as it was." 5
   ${EndIf}
   !insertmacro for_each_installed_file drop_old
+  StrCpy $staging 0
 
   ; Complete: now the install there was goes, if it was elsewhere.
   ${If} $old != ""
   ${AndIf} $old != $INSTDIR
     StrCpy $R0 $old
+    StrCpy $removing_old 1
     Call remove_install
+    StrCpy $removing_old 0
   ${EndIf}
   Delete "${SHORTCUT}"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\marutawari.exe"
