@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace placement {
@@ -52,6 +53,39 @@ RECT outer_for_client(PointXY client, int width, int height, int dpi) {
   }
   AdjustWindowRectEx(&r, style, FALSE, ex_style);
   return r;
+}
+
+RECT frame_at(HWND window, int dpi) {
+  RECT r{0, 0, 0, 0};
+  using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  auto adjust = user32_function<AdjustForDpi>("AdjustWindowRectExForDpi");
+  if (!adjust || !adjust(&r, style, FALSE, ex_style, static_cast<UINT>(dpi))) {
+    // Older Windows: the frame the window has now, at the DPI it was made at
+    // (without per-monitor awareness, the only one).
+    RECT outer{}, client{};
+    POINT corner{0, 0};
+    if (GetWindowRect(window, &outer) && GetClientRect(window, &client) &&
+        ClientToScreen(window, &corner) && outer.right > outer.left) {
+      r = {outer.left - corner.x, outer.top - corner.y, outer.right - (corner.x + client.right),
+           outer.bottom - (corner.y + client.bottom)};
+    } else {
+      r = {0, 0, 0, 0};
+      AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    }
+  }
+  return RECT{std::max(0L, -r.left), std::max(0L, -r.top), std::max(0L, r.right),
+              std::max(0L, r.bottom)};
+}
+
+PointXY centred_client(const RECT& monitor, int width, int height, const RECT& frame) {
+  auto along = [](LONG low, LONG high, int size, LONG before, LONG after) {
+    const LONG centred = low + (high - low - size) / 2;
+    const LONG first = low + before, last = high - after - size;
+    if (first > last) return centred;  // the frame cannot fit: stay centred
+    return std::clamp(centred, first, last);
+  };
+  return {static_cast<int>(along(monitor.left, monitor.right, width, frame.left, frame.right)),
+          static_cast<int>(along(monitor.top, monitor.bottom, height, frame.top, frame.bottom))};
 }
 
 PointXY client_origin(HWND window) {

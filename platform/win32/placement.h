@@ -26,6 +26,16 @@ RECT monitor_of(HWND window);
 // given size, from the frame metrics Windows uses at `dpi`.
 RECT outer_for_client(PointXY client, int width, int height, int dpi);
 
+// The frame and caption round a client area at `dpi`, as the thickness on
+// each side (left, top, right, bottom), so a scale can be chosen that fits
+// the whole window on its monitor.
+RECT frame_at(HWND window, int dpi);
+
+// The top-left corner of a `width` x `height` client area centred on
+// `monitor`, moved as little as needed to keep `frame` on it too, where it
+// fits.
+PointXY centred_client(const RECT& monitor, int width, int height, const RECT& frame);
+
 // The client area's top-left corner on the screen.
 PointXY client_origin(HWND window);
 

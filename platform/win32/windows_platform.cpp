@@ -85,14 +85,17 @@ bool WindowsPlatform::open_window(std::string& error) {
   // Sized and centred while still hidden, so it first shows in its place.
   dpi_ = placement::dpi_of(window_);
   const RECT monitor = placement::monitor_of(window_);
-  // One screen pixel per game pixel per 96 dpi, as on Linux.
-  scale_ = choose_scale(dpi_, window_face::width, window_face::height,
-                        static_cast<int>(monitor.right - monitor.left),
-                        static_cast<int>(monitor.bottom - monitor.top));
+  // One screen pixel per game pixel per 96 dpi, as on Linux, with room for
+  // the frame and caption the window has at that DPI.
+  const RECT frame = placement::frame_at(window_, dpi_);
+  const LONG room_w = monitor.right - monitor.left - frame.left - frame.right;
+  const LONG room_h = monitor.bottom - monitor.top - frame.top - frame.bottom;
+  scale_ =
+      choose_scale(dpi_, window_face::width, window_face::height,
+                   static_cast<int>(std::max(1L, room_w)), static_cast<int>(std::max(1L, room_h)));
   presenter_.set_scale(scale_);
   const int w = window_face::width * scale_, h = window_face::height * scale_;
-  placed_ = {static_cast<int>(monitor.left + (monitor.right - monitor.left - w) / 2),
-             static_cast<int>(monitor.top + (monitor.bottom - monitor.top - h) / 2)};
+  placed_ = placement::centred_client(monitor, w, h, frame);
   const RECT outer = placement::outer_for_client(placed_, w, h, dpi_);
   SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -7,6 +7,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -288,6 +289,53 @@ def uninstaller_copies():
     return found
 
 
+class SmallScreenAtHighDpi(WindowsTest):
+    """288 dpi asks for scale 3, whose client area (828 x 696) fits a 900 x 700
+    screen only without its caption and frame: the game takes scale 2."""
+
+    def setUp(self):
+        stop_wine()
+        self.desktop = Desktop(width=900, height=700)
+        self.addCleanup(self.desktop.close)
+        self.addCleanup(stop_wine)
+        set_dpi(288)
+        self.addCleanup(set_dpi, 96)
+
+    def test_the_scale_leaves_room_for_the_caption_and_frame(self):
+        game = WineGame(self.desktop, scale=2)
+        x, y, w, h = game.client_position()
+        self.assertEqual((w, h), (2 * CLIENT_W, 2 * CLIENT_H))
+        sw, sh = self.desktop.screen_size()
+        self.assertLessEqual(abs(y - (sh - h) // 2), 1, "centred down")
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+
+
+INSTALL_RECORD = "marutawari-install.ini"
+
+
+def held_open(path):
+    """Whether a process of this machine (a wine program, or wineserver for
+    it) has the file open."""
+    path = os.path.realpath(path)
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            fds = os.listdir(f"/proc/{pid}/fd")
+            if any(os.readlink(f"/proc/{pid}/fd/{fd}") == path for fd in fds):
+                return True
+        except OSError:
+            continue
+    return False
+
+
+def contents(folder):
+    found = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+            found[name] = f.read()
+    return found
+
+
 class Installer(WindowsTest):
     """setup.exe and uninstall.exe, silent (/S), in the prefix that
     scripts/test-windows made; each test leaves nothing installed."""
@@ -295,7 +343,7 @@ class Installer(WindowsTest):
     def setUp(self):
         super().setUp()
         self.setup = os.environ["MARUTAWARI_WINDOWS_SETUP"]
-        drive = os.path.join(os.environ["WINEPREFIX"], "drive_c")
+        drive = self.drive = os.path.join(os.environ["WINEPREFIX"], "drive_c")
         self.program_files = os.path.join(drive, "Program Files", "marutawari")
         # /D= must come last and unquoted, so this folder's name has no space.
         self.games = os.path.join(drive, "Games", "marutawari")
@@ -310,13 +358,43 @@ class Installer(WindowsTest):
         """After a failed test: the next one starts with nothing installed."""
         stop_wine()
         left = self.install_location()
-        if left:
-            drive = os.path.join(os.environ["WINEPREFIX"], "drive_c")
-            self.uninstall(os.path.join(drive, *left[3:].split("\\")))
+        if left and os.path.exists(os.path.join(self.on_drive(left), "uninstall.exe")):
+            self.uninstall(self.on_drive(left))
+        # An entry or a shortcut left pointing nowhere.
+        self.wine("reg", "delete", UNINSTALL_KEY, "/f")
+        if os.path.exists(self.shortcut):
+            os.remove(self.shortcut)
 
     def run_setup(self, *args):
-        return self.desktop.run(["wine", self.setup, "/S", *args], env=WINE_ENV,
-                                check=False).returncode
+        return self.wine(self.setup, "/S", *args).returncode
+
+    def wine(self, *argv):
+        """Runs a wine program to its end. Its output goes to files, not
+        pipes: the wine services it starts would hold a pipe open for
+        seconds after it ends."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            done = subprocess.run(["wine", *argv], env=dict(self.desktop.env, **WINE_ENV),
+                                  stdout=out, stderr=err, timeout=120)
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(done.args, done.returncode, out.read(), err.read())
+
+    def setup_says(self, *args):
+        """setup.exe /S's exit status and what it said on standard error."""
+        done = self.wine(self.setup, "/S", *args)
+        return done.returncode, done.stderr.decode(errors="replace")
+
+    def on_drive(self, windows_path):
+        """The Unix path of C:\\..."""
+        return os.path.join(self.drive, *windows_path[3:].split("\\"))
+
+    def hold_open(self, windows_path):
+        """A wine program holds the file open (as a viewer or a virus scanner
+        may) until wine is stopped."""
+        self.desktop.start(["wine", "cmd", "/c", f"ping -n 300 127.0.0.1 > nul < {windows_path}"],
+                           env=WINE_ENV)
+        wait_for(f"{windows_path} held open", lambda: held_open(self.on_drive(windows_path)),
+                 timeout=30)
 
     def uninstall(self, folder):
         """Runs uninstall.exe /S as a player's tools do and waits until it has
@@ -324,7 +402,7 @@ class Installer(WindowsTest):
         of itself that does the work, maybe before that copy is seen to run:
         the install is gone when uninstall.exe is and no copy is at work."""
         uninstaller = os.path.join(folder, "uninstall.exe")
-        self.desktop.run(["wine", uninstaller, "/S"], env=WINE_ENV, check=False)
+        self.wine(uninstaller, "/S")
         try:
             wait_for("the uninstaller to remove the install",
                      lambda: not os.path.exists(uninstaller) and not uninstaller_copies(),
@@ -337,8 +415,7 @@ class Installer(WindowsTest):
     def install_location(self):
         """InstallLocation of the game's entry in Windows' list of installed
         programs; None when it is not listed."""
-        done = self.desktop.run(["wine", "reg", "query", UNINSTALL_KEY, "/v", "InstallLocation"],
-                                env=WINE_ENV, check=False)
+        done = self.wine("reg", "query", UNINSTALL_KEY, "/v", "InstallLocation")
         found = re.search(r"InstallLocation\s+REG_SZ\s+(.*?)\s*$", done.stdout.decode(errors="replace"),
                           re.M)
         return found.group(1) if done.returncode == 0 and found else None
@@ -348,7 +425,8 @@ class Installer(WindowsTest):
             return re.search(rb"[A-Z]:\\[^\0]*marutawari\.exe", f.read()).group().decode()
 
     def assert_installed(self, folder, windows_folder):
-        self.assertEqual(sorted(os.listdir(folder)), sorted(GAME_FILES + ["uninstall.exe"]))
+        self.assertEqual(sorted(os.listdir(folder)),
+                         sorted(GAME_FILES + ["uninstall.exe", INSTALL_RECORD]))
         self.assertEqual(self.install_location(), windows_folder)
         self.assertEqual(self.shortcut_target(), windows_folder + "\\marutawari.exe")
 
@@ -374,7 +452,7 @@ class Installer(WindowsTest):
             f.write("best 950\n")
         self.assertEqual(self.run_setup(r"/D=C:\Games\marutawari"), 0)
         self.assertEqual(sorted(os.listdir(self.games)),
-                         sorted(GAME_FILES + ["uninstall.exe", "notes.txt"]))
+                         sorted(GAME_FILES + ["uninstall.exe", INSTALL_RECORD, "notes.txt"]))
         self.uninstall(self.games)
         self.assertEqual(os.listdir(self.games), ["notes.txt"], "only the player's file is left")
         with open(notes) as f:
@@ -387,9 +465,8 @@ class Installer(WindowsTest):
         # Run where it is, uninstall.exe does the work itself and its exit
         # status says it failed (run as players do, it hands the work to a
         # copy of itself, whose refusal is the same but cannot be waited for).
-        status = self.desktop.run(["wine", os.path.join(self.games, "uninstall.exe"), "/S",
-                                   r"_?=C:\Games\marutawari"], env=WINE_ENV,
-                                  check=False).returncode
+        status = self.wine(os.path.join(self.games, "uninstall.exe"), "/S",
+                           r"_?=C:\Games\marutawari").returncode
         self.assertEqual(status, 2, "the uninstaller's exit status")
         self.assertEqual(self.run_setup(), 2, "setup's exit status")
         self.assert_installed(self.games, r"C:\Games\marutawari")
@@ -413,6 +490,119 @@ class Installer(WindowsTest):
 
         self.uninstall(self.games)
         self.assertFalse(os.path.exists(self.games), "the game's folder is left")
+        self.assert_nothing_installed()
+
+    def test_a_setup_that_cannot_write_its_folder_leaves_the_install_as_it_was(self):
+        locked = os.path.join(os.path.dirname(self.games), "read-only")
+        os.makedirs(locked)
+        # As an access list or a read-only drive would on Windows.
+        if subprocess.run(["chattr", "+i", locked], stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("chattr +i needs root and a file system that has it")
+        self.addCleanup(subprocess.run, ["chattr", "-i", locked])
+        self.assertEqual(self.run_setup(), 0)
+        status, said = self.setup_says(r"/D=C:\Games\read-only")
+        self.assertEqual(status, 5, said)
+        self.assertIn(r"could not write C:\Games\read-only", said)
+        self.assertEqual(os.listdir(locked), [])
+        self.assert_installed(self.program_files, r"C:\Program Files\marutawari")
+        # The next setup goes where the game still is.
+        self.assertEqual(self.run_setup(), 0)
+        self.assert_installed(self.program_files, r"C:\Program Files\marutawari")
+        self.uninstall(self.program_files)
+        self.assert_nothing_installed()
+
+    def test_another_programs_files_are_neither_overwritten_nor_removed(self):
+        other = os.path.join(os.path.dirname(self.games), "other")
+        os.makedirs(other)
+        self.addCleanup(shutil.rmtree, self.program_files, ignore_errors=True)
+        theirs = {"LICENSE.txt": "their licence\n", "README.txt": "their notes\n",
+                  "uninstall.exe": "their uninstaller\n"}
+        for name, text in theirs.items():
+            with open(os.path.join(other, name), "w") as f:
+                f.write(text)
+        status, said = self.setup_says(r"/D=C:\Games\other")
+        self.assertEqual(status, 4, said)
+        self.assertIn("did not install", said)
+        self.assertEqual(contents(other), theirs)
+        self.assert_nothing_installed()
+
+        # The entry pointed by hand at that folder: it holds no install of
+        # the game's, so setup neither removes anything there nor goes there.
+        self.assertEqual(self.run_setup(), 0)
+        self.wine("reg", "add", UNINSTALL_KEY, "/v", "InstallLocation", "/d", r"C:\Games\other",
+                  "/f")
+        self.assertEqual(self.run_setup(), 0)
+        self.assertEqual(contents(other), theirs)
+        self.assert_installed(self.program_files, r"C:\Program Files\marutawari")
+
+        # A file of the game's changed since it was installed is the
+        # player's: the uninstaller leaves it.
+        with open(os.path.join(self.program_files, "README.txt"), "a") as f:
+            f.write("best 950\r\n")
+        self.uninstall(self.program_files)
+        self.assertEqual(os.listdir(self.program_files), ["README.txt"])
+        self.assert_nothing_installed()
+
+    def test_two_setups_at_once_leave_one_install(self):
+        folders = {name: os.path.join(os.path.dirname(self.games), name) for name in ("one", "two")}
+        said = [tempfile.TemporaryFile() for _ in folders]
+        for f in said:
+            self.addCleanup(f.close)
+        runs = [self.desktop.start(["wine", self.setup, "/S", rf"/D=C:\Games\{name}"], env=WINE_ENV,
+                                   stderr=f) for name, f in zip(folders, said)]
+        statuses = sorted(run.wait(timeout=60) for run in runs)
+        for f in said:
+            f.seek(0)
+        # The second waits for nothing: it says so (3), unless the first had
+        # already finished, and then it moves the game.
+        self.assertIn(statuses, ([0, 0], [0, 3]), [f.read() for f in said])
+        installed = [name for name, folder in folders.items() if os.path.exists(folder)]
+        self.assertEqual(len(installed), 1, f"installs in {installed}")
+        self.assert_installed(folders[installed[0]], rf"C:\Games\{installed[0]}")
+        self.uninstall(folders[installed[0]])
+        self.assert_nothing_installed()
+
+    def test_the_folder_is_taken_as_windows_takes_it_or_refused(self):
+        os.makedirs(os.path.dirname(self.games))
+        open(os.path.join(os.path.dirname(self.games), "afile"), "w").close()
+        cases = (
+            (r"/D=C:/Games/marutawari", 0, r"C:\Games\marutawari"),
+            # A space: wine quotes the whole argument, as PowerShell does.
+            (r"/D=C:\Games\my game", 0, r"C:\Games\my game"),
+            (r"/D=C:\Games\.\x\..\marutawari", 0, r"C:\Games\marutawari"),
+            (r"/D=C:\Games\afile", 4, None),
+            (r"/D=Games\marutawari", 4, None),
+            ("/D=C:\\Games\\" + "x" * 300, 4, None),
+            ("/D=C:\\Games\\" + "long name " * 100, 4, None),
+        )
+        for argument, status, folder in cases:
+            with self.subTest(argument=argument[:40]):
+                self.assertEqual(self.setup_says(argument)[0], status)
+                if folder:
+                    self.assert_installed(self.on_drive(folder), folder)
+                    self.uninstall(self.on_drive(folder))
+                self.assert_nothing_installed()
+
+    def test_a_renamed_install_removes_its_entry_and_the_folders_setup_made(self):
+        self.assertEqual(self.run_setup(r"/D=C:\Games\new\deep\marutawari"), 0)
+        deep = os.path.join(os.path.dirname(self.games), "new", "deep")
+        os.rename(os.path.join(deep, "marutawari"), os.path.join(deep, "renamed"))
+        self.uninstall(os.path.join(deep, "renamed"))
+        self.assert_nothing_installed()
+        self.assertFalse(os.path.exists(os.path.dirname(self.games)), "the folders setup made are left")
+
+    def test_a_file_held_open_by_another_program_is_not_taken_for_the_running_game(self):
+        self.assertEqual(self.run_setup(r"/D=C:\Games\marutawari"), 0)
+        self.hold_open(r"C:\Games\marutawari\marutawari.exe")
+        status, said = self.setup_says()
+        self.assertEqual(status, 5, said)
+        self.assertNotIn("running", said)
+        done = self.wine(os.path.join(self.games, "uninstall.exe"), "/S", r"_?=C:\Games\marutawari")
+        self.assertEqual(done.returncode, 5, done.stderr)
+        self.assertIn("in use by another program", done.stderr.decode(errors="replace"))
+        self.assert_installed(self.games, r"C:\Games\marutawari")
+        stop_wine()  # lets the file go
+        self.uninstall(self.games)
         self.assert_nothing_installed()
 
 
