@@ -13,7 +13,6 @@ holding its first samples arrives. The first stroke of
 a round is reported apart: the device opens when the round starts.
 """
 
-import ctypes
 import os
 import select
 import statistics
@@ -26,48 +25,12 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from bench_report import run_alone  # noqa: E402
 from bench_process import Sample  # noqa: E402
 from desktop import Game, wait_for  # noqa: E402
+from pointer_watch import Pointer  # noqa: E402
 from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
 from test_player import wav_samples  # noqa: E402
 
 EARLY = 0.005
 ROWS = (40, 60, 80, 100, 120, 140, 160, 180)  # fewer than 12 hits a row: no felling
-
-
-class Pointer:
-    """The X server's pointer, read and moved without a process per call."""
-
-    def __init__(self, display):
-        self.xlib = ctypes.CDLL("libX11.so.6")
-        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
-        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        u, i = ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)
-        self.xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, u, u, i, i, i, i,
-                                            ctypes.POINTER(ctypes.c_uint)]
-        self.xlib.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                           ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                           ctypes.c_uint, ctypes.c_int, ctypes.c_int]
-        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
-        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.display = self.xlib.XOpenDisplay(display.encode())
-        self.root = self.xlib.XDefaultRootWindow(self.display)
-
-    def read(self):
-        w, c = ctypes.c_ulong(), ctypes.c_ulong()
-        x, y, wx, wy, mask = (ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(),
-                              ctypes.c_uint())
-        self.xlib.XQueryPointer(self.display, self.root, ctypes.byref(w), ctypes.byref(c),
-                                ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx),
-                                ctypes.byref(wy), ctypes.byref(mask))
-        return x.value, y.value
-
-    def move(self, point):
-        self.xlib.XWarpPointer(self.display, 0, self.root, 0, 0, 0, 0, *point)
-        self.xlib.XFlush(self.display)
-
-    def close(self):
-        self.xlib.XCloseDisplay(self.display)
 
 
 def one_round(desktop, build_dir, run, strokes):
