@@ -5,7 +5,7 @@
 //   node tests/web/sound_round.mjs SITE chromium|firefox round|first [LONG_HIT_WAV]
 // round: the first stroke misses, then the crosshair is brought back onto
 // the trunk after every throw until the tree falls. first: a click on the
-// trunk starts the round, and three strokes are played.
+// trunk starts the round, three strokes are played, and a right click ends it.
 // Printed: `started`, the click's wall time, and `strokes`, for each sound the
 // page started, its wall time (ms since the epoch), the wall time of the
 // first frame presented after it (the stroke's frame) and its length in s.
@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-import { GamePage, serve } from './harness.mjs';
+import { GamePage, record_what_happens, serve } from './harness.mjs';
 
 const [site, kind, mode, long_hit] = process.argv.slice(2);
 const IDEAL = [180, 155];
@@ -65,8 +65,20 @@ const served = await serve(path.resolve(site), new Set(),
 const browser = await launch();
 let result;
 try {
-  const game = await GamePage.open(browser.browser, served.url, { width: 800, height: 600 },
-                                   kind === 'firefox' ? { waitUntil: 'load', firefox: true } : {});
+  let game;
+  if (kind === 'firefox') {
+    // No DevTools session here: the page is read through evaluate.
+    const tab = await browser.browser.newPage();
+    game = new GamePage(tab);
+    game.read = (expression) => tab.evaluate(expression);
+    game.mouse_at = { x: 0, y: 0 };
+    await tab.setViewport({ width: 800, height: 600 });
+    tab.on('pageerror', (e) => game.errors.push(`page error: ${e.message}`));
+    await tab.evaluateOnNewDocument(record_what_happens);
+    await tab.goto(served.url, { waitUntil: 'load' });
+  } else {
+    game = await GamePage.open(browser.browser, served.url, { width: 800, height: 600 });
+  }
   await wait_until(game, 'the title screen', 'window.presents.length > 0 && !document.getElementById("window").hidden');
   await wait_until(game, 'the sounds fetched', 'performance.getEntriesByType("resource").filter((r) => /tobaru/.test(r.name) && r.responseEnd > 0).length === 2');
   await new Promise((resolve) => setTimeout(resolve, 1000));  // the title is silent
@@ -74,6 +86,9 @@ try {
   if (mode === 'first') {
     await game.click_surface(...IDEAL);
     await wait_until(game, 'three strokes', `${started_count} >= 3`, 15000);
+    // The third sound plays out; a right click ends the game before a fourth.
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    await game.click_surface(20, 20, 'right');
   } else {
     await game.click_surface(20, 20);  // off the trunk: the first stroke misses
     await wait_until(game, 'the first stroke', `${started_count} >= 1`, 5000);
