@@ -152,11 +152,14 @@ class Listener:
                     break
                 # It stopped early: cut off by a new sound, or by nothing.
                 cut = begin + k
-                c2, name2, begin2 = self.align(x, cut + FOLLOW, cut - FOLLOW - MAX_HEAD,
-                                               cut + FOLLOW)
+                # Matched on a stretch wholly inside the new sound: the first
+                # of a few after the cut that lies past the sound's lost head.
+                c2, name2, begin2 = max(
+                    self.align(x, cut + j * FOLLOW, cut - FOLLOW - MAX_HEAD, cut + j * FOLLOW)
+                    for j in range(1, 5))
                 if c2 >= ALIKE and begin2 > begin:
                     start2 = self.switch(x, ref, begin, self.references[name2], begin2,
-                                         max(start + 1, cut - FOLLOW), cut + FOLLOW)
+                                         max(start + 1, cut - FOLLOW, begin2), cut + 4 * FOLLOW)
                     if name2 == name and start2 - start < MAX_HEAD:
                         # The same sound, only placed better: it began at begin2.
                         c, begin = c2, begin2

@@ -296,28 +296,42 @@ class HeardThroughASoundServer(WindowsTest):
         game = WineGame(self.desktop, exe=os.path.join(self.folder, "marutawari.exe"),
                         env=self.server.client_env)
         time.sleep(1.0)  # the title is silent
-        game.point_at(20, 20)
-        clicked = time.time()
-        self.desktop.click(1)  # starts the round; its first stroke misses
-        released = time.time()
-        wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
-        self.shot_where("the miss's red follow-through",
-                        lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        title_left = time.time()
+        # Every hit but the felling one throws the pointer right after its
+        # sound starts: the throw, seen within a millisecond, is its frame.
+        # The third stroke misses (the hand goes off the trunk after the
+        # second throw and back after the miss); a miss and the felling hit
+        # throw nothing and come 16 steps after the stroke before them.
+        outcomes = ["hit", "hit", "miss"] + ["hit"] * 10
         watch = ThrowWatch(self.desktop.display, game.screen_of(*IDEAL))
         try:
-            game.hold_on(*IDEAL, until=game.result_shown, timeout=60)
+            game.click_at(*IDEAL)  # starts the round
+            seen = 0
+            deadline = time.monotonic() + 60
+            while not game.result_shown(game.shot()):
+                self.assertLess(time.monotonic(), deadline, "the tree did not fall within 60 s")
+                if len(watch.throws) > seen:
+                    seen = len(watch.throws)
+                    time.sleep(Game.REACTION)
+                    game.point_at(*((20, 20) if seen == 2 else IDEAL))
+                    if seen == 2:
+                        time.sleep(1.1)  # the miss comes 0.8 s after the throw
+                        game.point_at(*IDEAL)
+                time.sleep(0.01)
         finally:
             throws = watch.stop()
         time.sleep(1.0)  # the result screen is silent
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
-        # The round starts at the release; its first stroke comes 15 steps
-        # later. Each hit but the felling one throws the pointer right after
-        # its sound starts, and the felling one comes 16 steps after the last throw.
         self.assertEqual(len(throws), 11, "the throws seen")
-        frames = [released + 0.75] + throws + [throws[-1] + 0.8]
-        late = check_recorded_round(self, self.server, self.references, ["miss"] + ["hit"] * 12,
-                                    frames, clicked, tolerance=0.030 + (released - clicked))
+        frames, thrown = [], iter(throws)
+        for k, outcome in enumerate(outcomes):
+            if outcome == "hit" and k < len(outcomes) - 1:
+                frames.append(next(thrown))
+            else:
+                frames.append(frames[-1] + (0.8 if outcomes[k - 1] == "hit" else 1.6))
+        late = check_recorded_round(self, self.server, self.references, outcomes, frames,
+                                    title_left)
         print(f"\nwine: onset after the stroke's frame, ms: {[round(d * 1000, 1) for d in late]}",
               file=sys.stderr)
 
