@@ -32,12 +32,7 @@ async function launch() {
   return { browser, close: async () => { await browser.close(); fs.rmSync(profile, { recursive: true, force: true }); } };
 }
 
-// The page's own reading of what it did, through a way that works in both
-// browsers (Firefox has no DevTools session; its evaluate is no click either).
-async function read(game, expression) {
-  if (kind === 'firefox') return game.tab.evaluate(expression);
-  return game.read(expression);
-}
+const read = (game, expression) => game.read(expression);
 
 async function wait_until(game, what, expression, timeout_ms = 10000) {
   const until = Date.now() + timeout_ms;
@@ -45,6 +40,19 @@ async function wait_until(game, what, expression, timeout_ms = 10000) {
     if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
+}
+
+// The page's audio contexts, kept for their latencies: what the browser's own
+// output adds between a sound's start and the device.
+function keep_contexts() {
+  window.contexts = [];
+  const Made = window.AudioContext;
+  window.AudioContext = function (...args) {
+    const context = new Made(...args);
+    window.contexts.push(context);
+    return context;
+  };
+  window.AudioContext.prototype = Made.prototype;
 }
 
 const started_count = 'window.heard.filter((h) => h.event === "start").length';
@@ -65,20 +73,21 @@ const served = await serve(path.resolve(site), new Set(),
 const browser = await launch();
 let result;
 try {
-  let game;
-  if (kind === 'firefox') {
-    // No DevTools session here: the page is read through evaluate.
-    const tab = await browser.browser.newPage();
-    game = new GamePage(tab);
-    game.read = (expression) => tab.evaluate(expression);
-    game.mouse_at = { x: 0, y: 0 };
-    await tab.setViewport({ width: 800, height: 600 });
-    tab.on('pageerror', (e) => game.errors.push(`page error: ${e.message}`));
-    await tab.evaluateOnNewDocument(record_what_happens);
-    await tab.goto(served.url, { waitUntil: 'load' });
-  } else {
-    game = await GamePage.open(browser.browser, served.url, { width: 800, height: 600 });
-  }
+  const tab = await browser.browser.newPage();
+  const game = new GamePage(tab);
+  game.mouse_at = { x: 0, y: 0 };
+  await tab.setViewport({ width: 800, height: 600 });
+  tab.on('pageerror', (e) => game.errors.push(`page error: ${e.message}`));
+  tab.on('console', (m) => {
+    if (m.type() === 'error') game.errors.push(`console error: ${m.text()}`);
+  });
+  await tab.evaluateOnNewDocument(record_what_happens);
+  await tab.evaluateOnNewDocument(keep_contexts);
+  // Read through a DevTools session of its own, which is no gesture; Firefox
+  // has none, and its evaluate is no click either.
+  if (kind === 'firefox') game.read = (expression) => tab.evaluate(expression);
+  else game.devtools = await tab.createCDPSession();
+  await tab.goto(served.url, { waitUntil: 'load' });
   await wait_until(game, 'the title screen', 'window.presents.length > 0 && !document.getElementById("window").hidden');
   await wait_until(game, 'the sounds fetched', 'performance.getEntriesByType("resource").filter((r) => /tobaru/.test(r.name) && r.responseEnd > 0).length === 2');
   await new Promise((resolve) => setTimeout(resolve, 1000));  // the title is silent
@@ -109,7 +118,8 @@ try {
     duration: h.duration,
     context: h.context,
   }));
-  result = { started, strokes, errors: game.errors };
+  const latency = await read(game, '(() => { const c = window.contexts[0]; return c ? { base: c.baseLatency || 0, output: c.outputLatency || 0 } : null; })()');
+  result = { started, strokes, latency, errors: game.errors };
 } finally {
   await browser.close();
   served.close();

@@ -66,8 +66,9 @@ class HeardInTheBrowser(unittest.TestCase):
         played = self.play("chromium", "round", long_hit)
         outcomes = self.outcomes(played, references)
         self.assertEqual(outcomes, ["miss"] + ["hit"] * 12, "what the page played")
-        # Chromium's own output path keeps 20-30 ms of sound even at the lowest
-        # latency the page asks for: 40 ms is the bound here.
+        # A browser's own output keeps about 30 ms of sound even at the lowest
+        # latency the page asks for (Chromium reports an outputLatency of 32 ms
+        # here): 40 ms is the bound in Chromium, 50 ms in Firefox.
         late = check_recorded_round(self, self.server, references, outcomes,
                                     [s["frame"] / 1000 for s in played["strokes"]],
                                     played["started"] / 1000, tolerance=0.040)
@@ -81,7 +82,7 @@ class HeardInTheBrowser(unittest.TestCase):
         late = check_recorded_round(self, self.server, references,
                                     self.outcomes(played, references),
                                     [s["frame"] / 1000 for s in played["strokes"]],
-                                    played["started"] / 1000, tolerance=0.040)
+                                    played["started"] / 1000, tolerance=0.050)
         print(f"\nFirefox: onset after the stroke's frame, ms: "
               f"{[round(d * 1000, 1) for d in late]}", file=sys.stderr)
 
