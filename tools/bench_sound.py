@@ -182,6 +182,7 @@ def heard_rounds(desktop, build_dir, rounds, strokes):
             rows.append(("Chromium: stroke to onset heard", "browser build or Chromium missing"))
         for name, play in players:
             first, later, lost = [], [], 0
+            PIECES.clear()
             try:
                 for _ in range(rounds):
                     late, missing = play()
@@ -192,8 +193,11 @@ def heard_rounds(desktop, build_dir, rounds, strokes):
             except Exception as e:  # one player that cannot be measured does not stop the others
                 rows.append((f"{name}: stroke to onset heard", f"could not be measured: {e}"))
                 continue
-            rows += [(f"{name}: stroke to onset heard, first stroke of a round", spread(first)),
-                     (f"{name}: stroke to onset heard, later strokes", spread(later))]
+            # A piece's samples are stamped with its arrival: good to about a piece.
+            piece = f"; to within a piece of {statistics.median(PIECES):.0f} ms" if PIECES else ""
+            rows += [(f"{name}: stroke to onset heard, first stroke of a round",
+                      spread(first) + piece),
+                     (f"{name}: stroke to onset heard, later strokes", spread(later) + piece)]
             if lost:
                 rows.append((f"{name}: strokes whose sound was not heard", str(lost)))
     finally:
@@ -201,10 +205,15 @@ def heard_rounds(desktop, build_dir, rounds, strokes):
     return rows
 
 
+PIECES = []  # ms of sound in each piece the recorder was given
+
+
 def heard_lateness(server, references, frames):
     """Each stroke's onset less its frame, in ms, and how many strokes had
     no sound of their own: a sound belongs to the last frame before it."""
     sounds = Listener(references).sounds(server.stop_recording())
+    ends = [end for end, _ in server.arrivals]
+    PIECES.extend((b - a) / 2 / server.RATE * 1000 for a, b in zip(ends, ends[1:]))
     onsets = [server.played_at(2 * s.start) for s in sounds if s.name]
     late, missing = [], 0
     for k, frame in enumerate(frames):
