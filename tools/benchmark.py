@@ -42,7 +42,7 @@ SHORT = {
     "bench_pacing": {"runs": 1, "steps": 40, "flood_steps": 40},
     "bench_floods": {"quiet_steps": 20, "burst_clicks": 1000, "burst_steps": 40,
                      "rates": (6400,), "flood_seconds": 1.0, "flood_steps": 80},
-    "bench_sound": {"rounds": 1, "strokes": 2, "server_runs": 1, "server_seconds": 1.0},
+    "bench_sound": {"rounds": 1, "strokes": 2, "server_runs": 1, "server_seconds": 1.0, "heard": 1},
     "bench_windows": {"seconds": 1.0, "steps": 40, "flood_steps": 100, "flood_batches": 4},
 }
 

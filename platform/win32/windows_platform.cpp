@@ -186,6 +186,18 @@ void WindowsPlatform::move_cursor(PointXY game) {
   }
 }
 
+// The first sound of a process waits while the system loads its audio
+// driver and connects it (under wine about 25 ms more than later sounds):
+// load it on a thread of its own when the first swing begins, 0.75 s before
+// its first stroke, so that stroke's sound is as quick as the others.
+void WindowsPlatform::swing_begins(const std::vector<std::string>& /*sound_files*/) {
+  if (audio_loaded_) return;
+  audio_loaded_ = true;
+  const HANDLE loader = CreateThread(
+      nullptr, 0, [](LPVOID) -> DWORD { return waveOutGetNumDevs(); }, nullptr, 0, nullptr);
+  if (loader) CloseHandle(loader);
+}
+
 void WindowsPlatform::play_sound(const std::string& path) {
   std::wstring file = to_wide(path);
   std::replace(file.begin(), file.end(), L'/', L'\\');

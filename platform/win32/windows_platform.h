@@ -32,6 +32,7 @@ class WindowsPlatform final : public Platform {
   void pump(InputHandlers& handlers) override;
   PointXY cursor() override;
   void move_cursor(PointXY game) override;
+  void swing_begins(const std::vector<std::string>& sound_files) override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
   void seed_chance() override;
@@ -69,6 +70,7 @@ class WindowsPlatform final : public Platform {
   bool placed_yet_ = false;
   PointXY placed_{};  // where the client area was put; it stays there
   bool warps_fail_ = false;
+  bool audio_loaded_ = false;  // the audio driver is loaded, or being loaded
   std::deque<Event> events_;
   EventArrival arrival_;     // message times on our tick
   std::optional<MSG> held_;  // read, but it arrived at the deadline or later

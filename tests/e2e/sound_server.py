@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 from desktop import TimedOut, wait_for
@@ -30,6 +31,9 @@ class SoundServer:
         socket = os.path.join(runtime, "pulse", "native")
         self.env = {"XDG_RUNTIME_DIR": runtime, "HOME": home, "PULSE_SERVER": "unix:" + socket,
                     "SDL_AUDIODRIVER": "pulseaudio"}
+        # For a client that keeps a HOME of its own (wine, a browser).
+        self.client_env = {"PULSE_SERVER": "unix:" + socket,
+                           "PULSE_COOKIE": os.path.join(home, ".config", "pulse", "cookie")}
         self.log_path = os.path.join(self.tmp.name, "pulseaudio.log")
         self.log = open(self.log_path, "wb")
         self.server = subprocess.Popen(
@@ -57,24 +61,49 @@ class SoundServer:
         with open(self.log_path, "rb") as f:
             return f.read().decode(errors="replace")
 
+    RATE = 22050  # samples a second, one channel of 16 bits
+
     def record(self):
-        """Starts recording what the sink plays; stop_recording() returns it."""
-        self.recording = os.path.join(self.tmp.name, "recorded.raw")
-        out = open(self.recording, "wb")
+        """Starts recording what the sink plays; stop_recording() returns it.
+        While it records, `arrivals` holds (end offset in bytes, time.time())
+        for each piece as it came: played_at() turns an offset into the wall
+        time it was played, to within a piece (about 10 ms)."""
+        self.recorded = bytearray()
+        self.arrivals = []
         self.recorder = subprocess.Popen(
-            ["parec", "-d", "game.monitor", "--format=s16le", "--rate=22050", "--channels=1",
-             "--raw", "--latency-msec=10"],
-            env=dict(os.environ, **self.env), stdout=out, stderr=subprocess.DEVNULL)
-        out.close()
-        time.sleep(0.3)  # the recorder is connected before anything plays
+            ["parec", "-d", "game.monitor", "--format=s16le", f"--rate={self.RATE}",
+             "--channels=1", "--raw", "--latency-msec=10"],
+            env=dict(os.environ, **self.env), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        # The recorder is connected before anything plays.
+        wait_for("the recorder's first samples", lambda: self.arrivals, timeout=10)
+
+    def _read(self):
+        out = self.recorder.stdout
+        while True:
+            data = os.read(out.fileno(), 1 << 16)
+            if not data:
+                return
+            self.recorded += data
+            self.arrivals.append((len(self.recorded), time.time()))
+
+    def played_at(self, offset):
+        """The wall time (time.time()) at which byte `offset` of the recording
+        was played: the time its piece arrived, less what came after it."""
+        for end, t in self.arrivals:
+            if offset < end:
+                return t - (end - offset) / 2 / self.RATE
+        return None
 
     def stop_recording(self):
         time.sleep(0.3)  # what the sink played last reaches the recorder
         self.recorder.terminate()
         self.recorder.wait(timeout=10)
+        self.reader.join(timeout=10)
+        self.recorder.stdout.close()
         self.recorder = None
-        with open(self.recording, "rb") as f:
-            return f.read()
+        return bytes(self.recorded)
 
     def close(self):
         for p in (self.recorder, self.server):

@@ -14,6 +14,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
                      TimedOut, wait_for)
+from heard import check_recorded_round, lengthened, samples, write_wav  # noqa: E402
+from pointer_watch import ThrowWatch  # noqa: E402
+from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
+from test_player import wav_samples  # noqa: E402
 
 # The game's folder: the unzipped download, or the build directory.
 GAME_DIR = os.environ.get("MARUTAWARI_WINDOWS_GAME_DIR", "build/windows")
@@ -266,6 +270,74 @@ class Ending(WindowsTest):
         wait_for("the play field", lambda: game.play_field_shown(self.desktop.screenshot()))
         game.close_request()
         game.ends_at_once(self)
+
+
+class HeardThroughASoundServer(WindowsTest):
+    """What wine really plays, recorded through a sound server of the test's
+    own: a round of one miss and twelve hits, with a hit sound long enough
+    that each next stroke cuts it off."""
+
+    def setUp(self):
+        super().setUp()
+        try:
+            self.server = SoundServer()
+        except SoundServerUnavailable as e:
+            if os.environ.get("MARUTAWARI_REQUIRE_SOUND_SERVER"):
+                raise
+            self.skipTest(f"no sound server here: {e}")
+        self.addCleanup(self.server.close)
+        self.folder = os.path.join(self.desktop.tmp.name, "long hit")
+        os.makedirs(self.folder)
+        for name in ("marutawari.exe", "tobaru-suka.wav"):
+            shutil.copy(os.path.join(GAME_DIR, name), self.folder)
+        self.references = {
+            "hit": lengthened(samples(wav_samples(os.path.join(GAME_DIR, "tobaru-hit.wav"))), 1.2),
+            "miss": samples(wav_samples(os.path.join(GAME_DIR, "tobaru-suka.wav")))}
+        write_wav(os.path.join(self.folder, "tobaru-hit.wav"), self.references["hit"])
+
+    def test_a_round_sounds_every_stroke_on_time_and_each_cuts_off_the_last(self):
+        self.server.record()
+        game = WineGame(self.desktop, exe=os.path.join(self.folder, "marutawari.exe"),
+                        env=self.server.client_env)
+        time.sleep(1.0)  # the title is silent
+        title_left = time.time()
+        # Every hit but the felling one throws the pointer right after its
+        # sound starts: the throw, seen within a millisecond, is its frame.
+        # The third stroke misses (the hand goes off the trunk after the
+        # second throw and back after the miss); a miss and the felling hit
+        # throw nothing and come 16 steps after the stroke before them.
+        outcomes = ["hit", "hit", "miss"] + ["hit"] * 10
+        watch = ThrowWatch(self.desktop.display, game.screen_of(*IDEAL))
+        try:
+            game.click_at(*IDEAL)  # starts the round
+            seen = 0
+            deadline = time.monotonic() + 60
+            while not game.result_shown(game.shot()):
+                self.assertLess(time.monotonic(), deadline, "the tree did not fall within 60 s")
+                if len(watch.throws) > seen:
+                    seen = len(watch.throws)
+                    time.sleep(Game.REACTION)
+                    game.point_at(*((20, 20) if seen == 2 else IDEAL))
+                    if seen == 2:
+                        time.sleep(1.1)  # the miss comes 0.8 s after the throw
+                        game.point_at(*IDEAL)
+                time.sleep(0.01)
+        finally:
+            throws = watch.stop()
+        time.sleep(1.0)  # the result screen is silent
+        game.click_at(20, 20, button=3)
+        game.ends_at_once(self)
+        self.assertEqual(len(throws), 11, "the throws seen")
+        frames, thrown = [], iter(throws)
+        for k, outcome in enumerate(outcomes):
+            if outcome == "hit" and k < len(outcomes) - 1:
+                frames.append(next(thrown))
+            else:
+                frames.append(frames[-1] + (0.8 if outcomes[k - 1] == "hit" else 1.6))
+        late = check_recorded_round(self, self.server, self.references, outcomes, frames,
+                                    title_left)
+        print(f"\nwine: onset after the stroke's frame, ms: {[round(d * 1000, 1) for d in late]}",
+              file=sys.stderr)
 
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\marutawari"

@@ -95,7 +95,7 @@ export async function launch_chromium() {
 
 // Counted by the page itself before any of its scripts runs: every sound
 // started or stopped, every picture put on the game's canvas, every error.
-function record_what_happens() {
+export function record_what_happens() {
   window.heard = [];
   window.presents = [];
   let next_id = 0;

@@ -355,14 +355,35 @@ var Module = window.Module || {};
     if (finger(e)) touch.id = null;
   });
 
-  // --- sound: WebAudio, allowed to start only with the player's first click
+  // --- sound: WebAudio. Browsers let it run only from an event they count
+  // as the player's gesture: touchstart is none (a context made there stays
+  // suspended), touchend, a pointer's or mouse's press and release, and click
+  // are. The context is made at the first of them, on the title, so its
+  // output is running and the sounds are decoded before the first stroke;
+  // every later gesture resumes it if the browser suspended it.
   function start_audio() {
-    if (page.audio || page.over) return;
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    page.audio = new Context();
-    for (const [name, bytes] of page.sound_data) decode(name, bytes);
-    page.sound_data.clear();
+    if (page.over) return;
+    if (!page.audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      // The lowest latency the device gives: a sound belongs to its stroke's frame.
+      page.audio = new Context({ latencyHint: 0 });
+      for (const [name, bytes] of page.sound_data) decode(name, bytes);
+      page.sound_data.clear();
+      // A silent moment starts the output now; otherwise some browsers open
+      // it only with the first sound, and lose or delay that sound's start.
+      if (page.audio.createConstantSource) {
+        const silence = page.audio.createConstantSource();
+        silence.offset.value = 0;
+        silence.connect(page.audio.destination);
+        silence.start();
+        silence.stop(page.audio.currentTime + 0.1);
+      }
+    }
+    if (page.audio.state === 'suspended') page.audio.resume().catch(() => {});
+  }
+  for (const gesture of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'touchend', 'click', 'keydown']) {
+    document.addEventListener(gesture, start_audio, { capture: true, passive: true });
   }
 
   function decode(name, bytes) {
