@@ -1,6 +1,7 @@
 # cmake -DSITE=dir -DTEMPLATE=sw.js.in -DOUT=sw.js -DFILES=a,b,... -P make_service_worker.cmake
-# Writes the service worker with the names of the site's files and a version
-# made from their contents: the same files give the same worker, byte for byte.
+# Writes the service worker with the names of the site's files, their
+# digests and a version made from them: the same files give the same worker,
+# byte for byte.
 string(REPLACE "," ";" FILES "${FILES}")
 set(digests "")
 foreach(name ${FILES})
@@ -9,10 +10,16 @@ foreach(name ${FILES})
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 MARUTAWARI_SITE_VERSION)
+# Each file with its digest, which the worker checks what it keeps against.
 # The page itself is asked for as the folder ("./").
-set(quoted "'./'")
+set(quoted "")
 foreach(name ${FILES})
-  string(APPEND quoted ", '${name}'")
+  file(SHA256 ${SITE}/${name} digest)
+  if(name STREQUAL "index.html")
+    string(APPEND quoted "['./', '${digest}'], ")
+  endif()
+  string(APPEND quoted "['${name}', '${digest}'], ")
 endforeach()
+string(REGEX REPLACE ", $" "" quoted "${quoted}")
 set(MARUTAWARI_SITE_FILES ${quoted})
 configure_file(${TEMPLATE} ${OUT} @ONLY)

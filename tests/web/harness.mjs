@@ -24,15 +24,16 @@ const mime = {
 // never put on; files named in `stalled` send their headers and a first part
 // and then nothing, as from a server that hangs; files named in `cut` send a
 // first part and then drop the connection; `replaced` maps names to other
-// contents.
+// contents (or adds them); `port` serves on that port, as the same host
+// coming back after it was ended.
 export async function serve(root, hidden = new Set(),
-                            { stalled = new Set(), cut = new Set(), replaced = new Map() } = {}) {
+                            { stalled = new Set(), cut = new Set(), replaced = new Map(), port = 0 } = {}) {
   const hanging = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
-    if (!file.startsWith(root) || hidden.has(path.basename(file)) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
+    const exists = replaced.has(path.basename(file)) || (fs.existsSync(file) && fs.statSync(file).isFile());
+    if (!file.startsWith(root) || hidden.has(path.basename(file)) || !exists) {
       response.writeHead(404).end();
       return;
     }
@@ -59,13 +60,16 @@ export async function serve(root, hidden = new Set(),
     response.writeHead(200, { ...headers, 'Content-Length': body.length });
     response.end(body);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    // Ended once the port is free again.
     close: () => {
       for (const r of hanging) r.destroy();
-      server.close();
+      const closed = new Promise((resolve) => server.close(resolve));
       server.closeAllConnections();
+      return closed;
     },
   };
 }

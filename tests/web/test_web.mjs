@@ -2,6 +2,7 @@
 // headless Chromium, gestures made only with the mouse.
 //   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web)
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -766,10 +767,64 @@ describe('offline and installable', () => {
   const title_after = (game) => game.until('the title screen',
     'window.presents.length > 0 && !document.getElementById("window").hidden && window.presents[0]', 30000);
 
-  test('once loaded the game plays offline, and a new version served replaces the kept one', async () => {
-    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-site-'));
-    fs.cpSync(site, copy, { recursive: true });
-    const host = await serve(copy);
+  // A copy of the site in a folder of its own, served as a host that can be
+  // ended (offline: the browser's offline switch does not cover the service
+  // worker's own fetches) and come back on the same origin.
+  async function hosted_copy(folders = ['']) {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-site-'));
+    for (const folder of folders) fs.cpSync(site, path.join(root, folder), { recursive: true });
+    const host = { root, server: await serve(root) };
+    host.url = host.server.url;
+    host.end = () => host.server.close();
+    host.serve = async (options = {}) => {
+      await host.server.close();
+      host.server = await serve(root, options.hidden, { ...options, port: new URL(host.url).port });
+    };
+    host.remove = async () => {
+      await host.server.close();
+      fs.rmSync(root, { recursive: true, force: true });
+    };
+    return host;
+  }
+
+  // Puts a new version of a file into a copy of the site, with the service
+  // worker the build would make for it. Returns the version.
+  function publish(folder, name, contents) {
+    fs.writeFileSync(path.join(folder, name), contents);
+    const worker = path.join(folder, 'sw.js');
+    const digest = crypto.createHash('sha256').update(contents).digest('hex');
+    const version = digest.slice(0, 16);
+    let text = fs.readFileSync(worker, 'utf8');
+    text = text.replace(new RegExp(`\\['${name.replace('.', '\\.')}', '[0-9a-f]+'\\]`), `['${name}', '${digest}']`);
+    text = text.replace(/const version = '[^']*'/, `const version = '${version}'`);
+    fs.writeFileSync(worker, text);
+    return version;
+  }
+
+  // The names of the caches of the origin, and the files each holds.
+  const kept = (game) => game.awaited(`(async () => {
+    const all = {};
+    for (const name of await caches.keys()) {
+      all[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname);
+    }
+    return all;
+  })()`);
+
+  // Once the version given has been tried: its install has begun (its cache
+  // is made first) and ended. Returns whether it was installed.
+  const tried = (game, version) => game.until('the install tried', `(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    const begun = (await caches.keys()).some((name) => name.includes('${version}'));
+    return begun && r.installing === null && { installed: r.waiting !== null };
+  })()`, 20000, 50);
+
+  const reload = async (game) => {
+    await game.tab.reload({ waitUntil: 'load' });
+    return title_after(game);
+  };
+
+  test('once loaded the game plays offline; a lost file is fetched again when online', async () => {
+    const host = await hosted_copy();
     const game = await GamePage.open(chromium.browser, host.url);
     try {
       await title_after(game);
@@ -779,32 +834,151 @@ describe('offline and installable', () => {
       for (const size of ['192x192', '512x512']) {
         const icon = manifest.icons.find((i) => i.sizes === size);
         assert.ok(icon, `an icon of ${size}`);
-        assert.ok(fs.existsSync(path.join(copy, icon.src)), icon.src);
+        assert.ok(fs.existsSync(path.join(host.root, icon.src)), icon.src);
       }
-      // Offline, a reload plays from the kept files.
-      await game.tab.setOfflineMode(true);
-      await game.tab.reload({ waitUntil: 'load' });
-      await title_after(game);
+      // With the server ended, a reload plays from the kept files.
+      await host.end();
+      await reload(game);
       await game.click_surface(20, 20);
       await game.until('a round offline', '!document.getElementById("crosshair").hidden', 3000);
-      await game.tab.setOfflineMode(false);
-      // A new version on the server: the next load installs it, the one
-      // after plays it, and the old files are gone.
-      fs.appendFileSync(path.join(copy, 'page.css'), '\n/* the new version */\n');
-      const worker = path.join(copy, 'sw.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, "const version = 'newer'"));
+      // A file lost from the copy cannot come from anywhere while offline...
+      const lose_wasm = `(async () => {
+        for (const name of await caches.keys()) await (await caches.open(name)).delete('marutawari.wasm');
+        return true;
+      })()`;
+      await game.awaited(lose_wasm);
       await game.tab.reload({ waitUntil: 'load' });
-      await game.until('the new version kept', `(async () => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0] === 'marutawari-newer';
-      })()`, 10000, 100);
-      await game.tab.reload({ waitUntil: 'load' });
-      await title_after(game);
-      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      await game.until('the failure offline', `/marutawari\\.wasm could not be loaded \\(the connection failed/
+        .test(document.getElementById('notice-text').textContent)`);
+      assert.deepEqual(game.errors.filter((e) => !/marutawari\.wasm|ERR_FAILED/.test(e)), []);
+      game.errors = [];
+      // ...and is fetched and kept again once the host is back.
+      await host.serve();
+      await reload(game);
+      await game.until('the copy complete', `(async () => {
+        for (const name of await caches.keys()) if (await (await caches.open(name)).match('marutawari.wasm')) return true;
+        return false;
+      })()`);
+      await host.end();
+      await reload(game);
+      assert.deepEqual(game.errors, []);
     } finally {
       await game.close();
-      host.close();
-      fs.rmSync(copy, { recursive: true, force: true });
+      await host.remove();
+    }
+  });
+
+  test('a new version is kept only once the host serves all of its files; then it replaces the old', async () => {
+    const host = await hosted_copy();
+    const game = await GamePage.open(chromium.browser, host.url);
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      const old_css = fs.readFileSync(path.join(host.root, 'page.css'));
+      const version = publish(host.root, 'page.css', Buffer.concat([old_css, Buffer.from('\n/* the new version */\n')]));
+      // The new worker first, the old page.css still served (a proxy's copy).
+      await host.serve({ replaced: new Map([['page.css', old_css]]) });
+      await game.tab.reload({ waitUntil: 'load' });
+      assert.deepEqual(await tried(game, version), { installed: false }, 'the install refused');
+      for (const [name, files] of Object.entries(await kept(game))) {
+        if (name.includes(version)) assert.ok(!files.includes('/page.css'), `${name} holds the old page.css`);
+      }
+      await reload(game);
+      assert.doesNotMatch(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      // The whole new version: the next load keeps it, the one after plays it.
+      await host.serve();
+      await game.tab.reload({ waitUntil: 'load' });
+      await game.until('the new version kept', `caches.keys().then((names) =>
+        names.length === 1 && names[0].includes('${version}'))`, 20000, 100);
+      await reload(game);
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      await host.end();
+      await reload(game);
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+      await host.remove();
+    }
+  });
+
+  test('two copies on one origin keep their own offline copies', async () => {
+    const host = await hosted_copy(['a', 'b']);
+    publish(path.join(host.root, 'b'), 'page.css', '/* another version */\n');
+    const a = await GamePage.open(chromium.browser, `${host.url}a/`);
+    const b = await GamePage.open(chromium.browser, `${host.url}b/`);
+    try {
+      for (const game of [a, b]) {
+        await title_after(game);
+        await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      }
+      assert.equal(Object.keys(await kept(a)).length, 2, JSON.stringify(await kept(a)));
+      await host.end();
+      for (const game of [a, b]) {
+        await reload(game);
+        assert.deepEqual(game.errors, []);
+      }
+    } finally {
+      await a.close();
+      await b.close();
+      await host.remove();
+    }
+  });
+
+  test('a host without the manifest or an icon still gets an offline copy', async () => {
+    const host = await hosted_copy();
+    await host.serve({ hidden: new Set(['manifest.webmanifest', 'icon-512.png']) });
+    const game = await GamePage.open(chromium.browser, host.url);
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null', 20000);
+      await host.end();
+      await reload(game);
+      // Offline the browser asks in vain for the manifest that was never kept.
+      assert.ok(game.errors.every((e) => /404|manifest|icon|ERR_FAILED/i.test(e)), game.errors.join('\n'));
+    } finally {
+      await game.close();
+      await host.remove();
+    }
+  });
+
+  test('Reload after a damaged copy failed brings a whole version, the kept one or a new one', async () => {
+    const host = await hosted_copy();
+    const game = await GamePage.open(chromium.browser, host.url);
+    const damage = `(async () => {
+      const name = (await caches.keys())[0];
+      await (await caches.open(name)).put('marutawari.wasm', new Response('damaged', { headers: { 'Content-Type': 'application/wasm' } }));
+      return true;
+    })()`;
+    const press_reload = async () => {
+      await game.until('the failure', `/not a program/.test(document.getElementById('notice-text').textContent)`);
+      const button = await game.read(`(() => {
+        const r = document.getElementById('again').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      })()`);
+      await Promise.all([game.tab.waitForNavigation({ waitUntil: 'load', timeout: 30000 }), game.click(button.x, button.y)]);
+      await title_after(game);
+    };
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      // The same version on the host.
+      await game.awaited(damage);
+      await game.tab.reload({ waitUntil: 'load' });
+      await press_reload();
+      // A fixed version on the host.
+      await game.awaited(damage);
+      publish(host.root, 'page.css', '/* the fixed version */\n');
+      await game.tab.reload({ waitUntil: 'load' });
+      await press_reload();
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the fixed version/);
+      await host.end();
+      await reload(game);
+      game.errors = game.errors.filter((e) => !/program|wasm|WebAssembly/i.test(e));
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+      await host.remove();
     }
   });
 
@@ -828,7 +1002,7 @@ describe('offline and installable', () => {
       await tab.goto(host.url, { waitUntil: 'load' });
       const cold = await title_after(game);
       await game.until('the files kept', 'navigator.serviceWorker.controller !== null', 30000);
-      await tab.setOfflineMode(true);
+      await host.close();
       await tab.reload({ waitUntil: 'load' });
       const offline = await title_after(game);
       console.log(`load: the first title frame ${cold.toFixed(0)} ms into a cold load at 10 Mbit/s ` +

@@ -394,7 +394,59 @@ var Module = window.Module || {};
     page.in_round = false;
     release_lock();
     draw_crosshair();
+    program_failed();
     show_notice(`marutawari: ${message}`, 'もう一度読み込む (Reload)');
+    element('again').onclick = reload_newest;
+  }
+
+  // --- the offline copy. Where the browser keeps none (or refuses it to
+  // this page), the page is online only.
+  const workers = (() => {
+    try {
+      return navigator.serviceWorker || null;
+    } catch (e) {
+      return null;
+    }
+  })();
+  let program_failed = null;
+  const program_not_started = new Promise((resolve) => { program_failed = resolve; });
+
+  // Waits for what `start` sets off to call back, or `ms` at most.
+  const within = (ms, start) => new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    start(() => { clearTimeout(timer); resolve(); });
+  });
+
+  // After a failure Reload loads the newest whole version: a new one on the
+  // server takes over first; without one, the kept copy drops what of it is
+  // damaged, and the next load fetches that again.
+  async function newest_copy() {
+    const registration = workers && await workers.getRegistration();
+    if (!registration) return;
+    await registration.update().catch(() => {});
+    const next = registration.installing || registration.waiting;
+    if (next) {
+      if (next.state === 'installing') {
+        await within(10000, (done) => next.addEventListener('statechange', done, { once: true }));
+      }
+      if (next.state === 'installed') {
+        await within(5000, (done) => {
+          workers.addEventListener('controllerchange', done, { once: true });
+          next.postMessage('take over');
+        });
+        return;
+      }
+    }
+    if (!registration.active) return;
+    await within(5000, (done) => {
+      workers.addEventListener('message', (e) => { if (e.data === 'checked') done(); });
+      registration.active.postMessage('check');
+    });
+  }
+
+  function reload_newest() {
+    element('again').disabled = true;
+    newest_copy().catch(() => {}).then(() => location.reload());
   }
 
   element('close').addEventListener('click', (e) => queue({ kind: 2, button: 0, x: 0, y: 0, at: arrival(e) }));
@@ -604,6 +656,13 @@ var Module = window.Module || {};
          'run scripts/serve-web, or put the folder on a web host.');
     return;
   }
+  // A frame sandboxed without allow-same-origin gives the page an origin of
+  // its own, which may fetch none of the site's files.
+  if (window.origin === 'null') {
+    fail('the page is in a frame that keeps it from its own files: the frame must allow same-origin ' +
+         '(sandbox="allow-scripts allow-same-origin").');
+    return;
+  }
   start_program();
   for (const name of sound_files) {
     fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
@@ -618,12 +677,13 @@ var Module = window.Module || {};
   manifest.rel = 'manifest';
   manifest.href = 'manifest.webmanifest';
   document.head.appendChild(manifest);
-  if ('serviceWorker' in navigator) {
+  if (workers) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').then((registration) => {
-        // A new version takes over only once this page has its program.
+      workers.register('sw.js').then((registration) => {
+        // A new version takes over once this page has its program, or once
+        // it could not start it: the next load then plays the new version.
         const take_over = (worker) => { if (worker) worker.postMessage('take over'); };
-        program_loaded.then(() => {
+        Promise.race([program_loaded, program_not_started]).then(() => {
           take_over(registration.waiting);
           registration.addEventListener('updatefound', () => {
             const worker = registration.installing;
