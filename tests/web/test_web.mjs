@@ -177,6 +177,23 @@ describe('fractional display scales and zoom', () => {
     }
   }
 
+  // At ratio 2 these put the window's corner on half a CSS pixel.
+  for (const size of [{ width: 700, height: 500 }, { width: 640, height: 480 }, { width: 701, height: 500 }]) {
+    test(`at 2 on ${size.width} x ${size.height} every game pixel is one solid square, and a click counts where it is drawn`, async () => {
+      const game = await open_game({ ...size, deviceScaleFactor: 2 });
+      const { picture, crisp } = await game.surface_picture();
+      assert.equal(picture.differences(golden('title.ppm')), '');
+      assert.ok(crisp, 'on the device pixel grid');
+      // The last row of the hit band, at the whole CSS pixel nearest its middle.
+      await game.click_surface(180, 194);
+      await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+      assert.equal(await game.awaited('window.sound_started(1)'), 1);
+      assert.deepEqual(sound_names(await game.read('window.heard')), ['hit']);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+
   // The edges of the hit band, at a ratio where game pixels are 1.6 CSS pixels.
   test('strokes hit and miss at the trunk\'s very edges at 1.25', async () => {
     const game = await open_game({ width: 1200, height: 500, deviceScaleFactor: 1.25 });
@@ -188,6 +205,22 @@ describe('fractional display scales and zoom', () => {
     assert.deepEqual(game.errors, []);
     await game.close();
   });
+
+  // Game pixels of 0.8 CSS pixels: some rows hold no whole CSS pixel, and a
+  // mouse points between them.
+  for (const [x, y, outcome] of [[180, 194, 'hit'], [180, 195, 'miss'], [198, 100, 'hit'], [199, 100, 'miss']]) {
+    test(`a click at the middle of surface pixel (${x}, ${y}) at 1.25 on 390 x 844 is a ${outcome}`, async () => {
+      const game = await open_game({ width: 390, height: 844, deviceScaleFactor: 1.25 });
+      const c = await game.client();
+      assert.equal(c.device_scale, 1);
+      await game.click(c.left + (10 + x + 0.5) * c.scale, c.top + (10 + y + 0.5) * c.scale);
+      await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+      assert.equal(await game.awaited('window.sound_started(1)'), 1);
+      assert.deepEqual(sound_names(await game.read('window.heard')), [outcome]);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
 
   test('a zoom lays the window out again in whole device pixels', async () => {
     const game = await open_game({ width: 1366, height: 768, deviceScaleFactor: 1 });
@@ -527,6 +560,61 @@ describe('input inside the waits', () => {
     await game.close();
   });
 
+  // The page is busy for 300 ms across the deadline of a stroke after a
+  // miss. Meanwhile the mouse moves onto the trunk before the deadline and
+  // off it again after it: the stroke hits, as on a desktop, whose pointer is
+  // wherever the mouse had taken it at the stroke, though the page is handed
+  // the moves only after the deadline.
+  test('a stroke after a long task reads the cursor where the moves before its deadline left it', async () => {
+    for (let attempt = 1; ; ++attempt) {
+      const game = await open_game({ width: 800, height: 600 });
+      try {
+        await game.click_surface(20, 100);  // misses, a stroke every 32 steps
+        await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+        for (const n of [1, 2]) assert.equal(await game.awaited(`window.sound_started(${n})`), n);
+        const second = (await game.read('window.heard')).filter((h) => h.event === 'start')[1].at;
+        const origin = await game.read(`(() => {
+          window.handed = [];
+          for (const type of ['pointerrawupdate', 'pointermove']) {
+            document.addEventListener(type, () => window.handed.push(performance.now()), true);
+          }
+          return performance.timeOrigin;
+        })()`);
+        const { scale } = await game.client();
+        const dx = (180 - 20) * scale;
+        const at = { ...game.mouse_at };
+        // The frame of the step before the stroke: the stroke reads the cursor
+        // at that step's deadline.
+        const step = await game.until('the step before the stroke',
+                                      `window.presents.find((p) => p > ${second} + 1600 - 75)`, 5000, 1);
+        const deadline = Math.floor(step) + 50;
+        const move = (x, ms) => game.devtools.send('Input.dispatchMouseEvent',
+          { type: 'mouseMoved', x, y: at.y, timestamp: (origin + deadline + ms) / 1000 });
+        const busy = game.devtools.send('Runtime.evaluate', { expression: `(() => {
+          window.busy_from = performance.now();
+          while (performance.now() < ${deadline} + 250) {}
+        })()` });
+        await Promise.all([busy, move(at.x + dx / 3, -24), move(at.x + (2 * dx) / 3, -20), move(at.x + dx, -9),
+                           move(at.x, 30)]);
+        game.mouse_at = at;
+        assert.equal(await game.awaited('window.sound_started(3)'), 3);
+        const r = await game.read('({ from: window.busy_from, handed: window.handed[0] })');
+        // Counts only when the page was busy from before the moves, and was
+        // handed them after the deadline.
+        if (!(r.from < deadline - 30 && r.handed > deadline)) {
+          assert.ok(attempt < 3, `no trial in ${attempt} attempts: ${JSON.stringify({ ...r, deadline })}`);
+          continue;
+        }
+        assert.deepEqual(sound_names(await game.read('window.heard')), ['miss', 'miss', 'hit'],
+                         JSON.stringify({ ...r, deadline }));
+        assert.deepEqual(game.errors, []);
+        break;
+      } finally {
+        await game.close();
+      }
+    }
+  });
+
   test('releases across the waits, and the cost of waiting (figures only)', async () => {
     const game = await open_noting_input();
     await game.click_surface(20, 20);
@@ -748,6 +836,26 @@ describe('a site with a file missing', { concurrency: true }, () => {
     assert.equal(await game.read('window.heard.filter((h) => h.event === "start").length'), 0);
     assert.ok(game.errors.every((e) => /404|tobaru-suka/.test(e)), game.errors.join('\n'));
   }));
+
+  test('in a frame sandboxed without allow-same-origin, the page says the frame must allow it', async () => {
+    const frame = '<!doctype html><iframe sandbox="allow-scripts" src="./" width="600" height="400"></iframe>';
+    const host = await serve(site, new Set(), { replaced: new Map([['frame.html', Buffer.from(frame)]]) });
+    const game = await GamePage.open(chromium.browser, `${host.url}frame.html`);
+    try {
+      const inner = () => game.tab.frames().find((f) => f !== game.tab.mainFrame());
+      await game.until('the frame', 'document.querySelector("iframe").contentWindow !== null');
+      let text = '';
+      for (const until = Date.now() + 10000; Date.now() < until && !/allow same-origin/.test(text);) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        text = inner() ? await inner().evaluate('document.getElementById("notice-text").textContent').catch(() => '') : '';
+      }
+      assert.match(text, /the frame must allow same-origin/);
+      assert.deepEqual(game.errors.filter((e) => /error/i.test(e) && !/favicon|404/.test(e)), []);
+    } finally {
+      await game.close();
+      await host.close();
+    }
+  });
 
   test('opened as a file, the page says it needs a web server', async () => {
     const game = await GamePage.open(chromium.browser, `file://${path.join(site, 'index.html')}`);

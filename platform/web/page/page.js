@@ -77,16 +77,17 @@ var Module = window.Module || {};
     const s = Math.max(1, Math.min(Math.floor(vw / outer_w), Math.floor(vh / outer_h)));
     // The canvas's corner on a whole device pixel, so its pixels are the
     // screen's. Browsers place boxes in 1/64 CSS pixels, so the corner is
-    // moved to the nearest device pixel whose CSS position they can hold.
-    const on_grid = (device) => {
-      for (let d = device; d < device + 64 * Math.ceil(ratio); ++d) {
-        const units = (d / ratio) * 64;
-        if (Math.abs(units - Math.round(units)) < 1e-6) return d;
-      }
-      return device;
+    // moved to the nearest device pixel whose CSS position they can hold,
+    // and to a whole CSS pixel where one is near: Chromium draws a canvas
+    // whose corner is on half a CSS pixel one device pixel off at ratio 2.
+    const held = (d, parts) => Math.abs((d / ratio) * parts - Math.round((d / ratio) * parts)) < 1e-6;
+    const near = (device, parts, reach) => {
+      for (let d = device; d < device + reach * Math.ceil(ratio); ++d) if (held(d, parts)) return d;
+      return null;
     };
-    const left = on_grid(Math.max(0, Math.floor((vw - outer_w * s) / 2)) + l.frame * s);
-    const top = on_grid(Math.max(0, Math.floor((vh - outer_h * s) / 2)) + (l.frame + l.caption) * s);
+    const corner = (device) => near(device, 1, 8) ?? near(device, 64, 64) ?? device;
+    const left = corner(Math.max(0, Math.floor((vw - outer_w * s) / 2)) + l.frame * s);
+    const top = corner(Math.max(0, Math.floor((vh - outer_h * s) / 2)) + (l.frame + l.caption) * s);
     const css = (device) => `${device / ratio}px`;
     // The window's frame and caption behind it, drawn by page.css.
     const win = element('window');
@@ -107,7 +108,7 @@ var Module = window.Module || {};
     // pixels comes out a device pixel short: a few game pixels of the
     // frame's colour right and below the client area make it up.
     const fit = (count) => {
-      for (let n = count; n < count + 64 * Math.ceil(ratio); ++n) if (on_grid(n * s) === n * s) return n;
+      for (let n = count; n < count + 64 * Math.ceil(ratio); ++n) if (held(n * s, 64)) return n;
       return count;
     };
     const width = fit(l.client_width), height = fit(l.client_height);
@@ -189,11 +190,26 @@ var Module = window.Module || {};
     return box;
   }
 
-  function set_cursor(x, y) {
+  // Where the cursor was put lately, each place with the tick it was put
+  // there (for a move, when the browser received it), so a stroke can read
+  // it as of its deadline, also when the page was handed moves after it.
+  const trail = [];
+  const trail_ms = 1000;
+
+  function set_cursor(x, y, at = arrival(null)) {
     const d = desktop();
     page.cursor.x = clamp(x, d.left, d.right - 1);
     page.cursor.y = clamp(y, d.top, d.bottom - 1);
+    trail.push({ at, x: page.cursor.x, y: page.cursor.y });
+    while (trail.length > 1 && ((at - trail[1].at) | 0) > trail_ms) trail.shift();
     draw_crosshair();
+  }
+
+  // The cursor as the moves that arrived before `as_of` (a tick) left it.
+  function cursor_as_of(as_of) {
+    if (as_of === null) return page.cursor;
+    for (let i = trail.length - 1; i >= 0; --i) if (((trail[i].at - as_of) | 0) < 0) return trail[i];
+    return trail.length > 0 ? trail[0] : page.cursor;
   }
 
   // A scroll moves the page under the kept cursor; in a round the cursor
@@ -262,37 +278,63 @@ var Module = window.Module || {};
   });
   document.addEventListener('pointerlockerror', () => {});
 
+  // The mouse's position from pointer events, which give fractions of a
+  // CSS pixel where mouse events give whole ones: where a game pixel is
+  // smaller than a CSS pixel, some would be out of reach. The buttons are
+  // still taken from mouse events, which come for each button.
+  const exact = { x: 0, y: 0 };
+  const note_exact = (e) => {
+    if (e.pointerType !== 'touch') Object.assign(exact, { x: e.clientX, y: e.clientY });
+  };
+  document.addEventListener('pointerdown', note_exact);
+  document.addEventListener('pointerup', note_exact);
+  // A mouse event's position, as exactly as its pointer event gave it.
+  const position = (e) =>
+    (Math.abs(exact.x - e.clientX) < 1 && Math.abs(exact.y - e.clientY) < 1 ? [exact.x, exact.y] : [e.clientX, e.clientY]);
+
   // Without the lock the motion is taken from the pointer's own positions:
   // browsers report none for the first move after the lock ends, or invent
   // some when a tab comes back to the front.
   const pointer = { x: 0, y: 0 };
-  function moved_by(e) {
-    const by = page.locked ? [e.movementX, e.movementY] : [e.clientX - pointer.x, e.clientY - pointer.y];
-    pointer.x = e.clientX;
-    pointer.y = e.clientY;
+  function moved_by(e, [x, y]) {
+    const by = page.locked ? [e.movementX, e.movementY] : [x - pointer.x, y - pointer.y];
+    pointer.x = x;
+    pointer.y = y;
     return by;
   }
 
-  document.addEventListener('mousemove', (e) => {
-    const [dx, dy] = moved_by(e);
-    if (page.in_round) {
-      set_cursor(page.cursor.x + dx, page.cursor.y + dy);
-    } else {
-      set_cursor(e.clientX, e.clientY);
+  // Where the browser has them, raw updates come as soon as the mouse moves;
+  // other moves wait for the browser's next frame. Either may stand for
+  // several moves that came while the page was busy, each kept with its own
+  // moment.
+  const motion = 'onpointerrawupdate' in window ? 'pointerrawupdate' : 'pointermove';
+  document.addEventListener(motion, (e) => {
+    if (e.pointerType === 'touch') return;  // a finger has its own listeners
+    const parts = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const part of parts.length > 0 ? parts : [e]) {
+      const [dx, dy] = moved_by(part, [part.clientX, part.clientY]);
+      if (page.in_round) {
+        set_cursor(page.cursor.x + dx, page.cursor.y + dy, arrival(part));
+      } else {
+        set_cursor(part.clientX, part.clientY, arrival(part));
+      }
     }
+    note_exact(e);
   });
 
   document.addEventListener('mousedown', (e) => {
-    moved_by(e);
+    const [x, y] = position(e);
+    moved_by(e, [x, y]);
     start_audio();
-    if (!page.in_round) set_cursor(e.clientX, e.clientY);
+    if (!page.in_round) set_cursor(x, y, arrival(e));
     if (over_surface(page.cursor.x, page.cursor.y)) e.preventDefault();
   });
 
   document.addEventListener('mouseup', (e) => {
-    moved_by(e);
+    const [ex, ey] = position(e);
+    moved_by(e, [ex, ey]);
     start_audio();
-    if (!page.in_round) set_cursor(e.clientX, e.clientY);
+    if (!page.in_round) set_cursor(ex, ey, arrival(e));
     const x = page.cursor.x, y = page.cursor.y;
     // Back into the lock after the player left it in a round.
     if (page.in_round && !page.locked && e.button !== 2 && over_surface(x, y)) request_lock();
@@ -523,7 +565,19 @@ var Module = window.Module || {};
         channel.port2.postMessage(0);
       });
     },
-    cursor_in_client: () => in_client(page.cursor.x, page.cursor.y),
+    cursor_in_client(as_of) {
+      const at = cursor_as_of(as_of);
+      return in_client(at.x, at.y);
+    },
+    // Moves held for the browser's next frame reach the page before it (at
+    // most 20 ms, where a hidden tab has no frames).
+    settle: () => new Promise((resolve) => {
+      const timer = setTimeout(resolve, 20);
+      requestAnimationFrame(() => {
+        clearTimeout(timer);
+        resolve();
+      });
+    }),
     move_cursor_in_client(x, y) {
       // Only the page's own cursor can be moved, and it is the page's only in a round.
       if (!page.in_round) return;
