@@ -1,6 +1,7 @@
 // What the browser tests stand on: a static server for the built site, a
-// headless Chromium driven through puppeteer-core, and readers for the
-// screenshots and stored pictures the tests compare.
+// headless Chromium or Firefox ESR (MARUTAWARI_BROWSER=firefox) driven
+// through puppeteer-core, and readers for the screenshots and stored pictures
+// the tests compare.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -74,7 +75,21 @@ export async function serve(root, hidden = new Set(),
   };
 }
 
-export async function launch_chromium() {
+export const browser_name = process.env.MARUTAWARI_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+const firefox = browser_name === 'firefox';
+
+export async function launch_browser() {
+  if (!firefox) return launch_chromium();
+  // Driven through WebDriver BiDi; puppeteer makes and removes its profile.
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+  });
+  return { browser, close: () => browser.close() };
+}
+
+async function launch_chromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -207,7 +222,7 @@ export class GamePage {
     });
     tab.on('requestfailed', (r) => game.errors.push(`request failed: ${r.url()}`));
     await tab.evaluateOnNewDocument(record_what_happens);
-    game.devtools = await tab.createCDPSession();
+    game.devtools = firefox ? null : await tab.createCDPSession();
     // With no waitUntil the page is left loading: for a file that never comes.
     if (waitUntil) await tab.goto(url, { waitUntil });
     else tab.goto(url, { timeout: 0 }).catch(() => {});
@@ -221,6 +236,7 @@ export class GamePage {
   }
 
   async read(expression) {
+    if (firefox) return this.awaited(expression);
     const answer = await this.devtools.send('Runtime.evaluate',
                                             { expression, returnByValue: true });
     if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
@@ -229,6 +245,14 @@ export class GamePage {
 
   // The value of a promise the page makes, once it settles.
   async awaited(expression) {
+    if (firefox) {
+      // Not a user gesture either (puppeteer's evaluate makes one in Firefox too).
+      const realm = this.tab.mainFrame().mainRealm().realm;
+      const answer = await realm.evaluate(`Promise.resolve((${expression})).then((v) => JSON.stringify(v))`, true,
+                                          { resultOwnership: 'none', userActivation: false });
+      if (answer.type === 'exception') throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+      return answer.result.type === 'string' ? JSON.parse(answer.result.value) : undefined;
+    }
     const answer = await this.devtools.send('Runtime.evaluate',
                                             { expression, returnByValue: true, awaitPromise: true });
     if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
@@ -294,7 +318,31 @@ export class GamePage {
   // Moves the mouse by a distance: under pointer lock the page moves its own
   // cursor by what the mouse moved.
   async move_mouse_by(dx, dy) {
+    if (firefox && await this.locked()) {
+      // Firefox measures motion under the lock from the viewport's middle,
+      // and moves only within the viewport: in hops from the middle and back.
+      const v = this.tab.viewport();
+      const middle = { x: Math.floor(v.width / 2), y: Math.floor(v.height / 2) };
+      let left = { x: Math.round(dx), y: Math.round(dy) };
+      while (left.x !== 0 || left.y !== 0) {
+        const hop = { x: Math.max(1 - middle.x, Math.min(middle.x - 1, left.x)),
+                      y: Math.max(1 - middle.y, Math.min(middle.y - 1, left.y)) };
+        await this.tab.mouse.move(middle.x + hop.x, middle.y + hop.y);
+        await this.tab.mouse.move(middle.x, middle.y);
+        left = { x: left.x - hop.x, y: left.y - hop.y };
+      }
+      this.mouse_at = middle;
+      return;
+    }
     await this.move_mouse(this.mouse_at.x + dx, this.mouse_at.y + dy);
+  }
+
+  // The time the page's main thread has been busy, where the browser tells
+  // (Chromium), for the share of it the page takes: null elsewhere.
+  async task_time() {
+    if (firefox) return null;
+    const m = await this.tab.metrics();
+    return { busy: m.TaskDuration, at: m.Timestamp };
   }
 
   async click(x, y, button = 'left') {

@@ -1,6 +1,8 @@
 // The browser build as a player meets it: the built site served on localhost,
-// headless Chromium, gestures made only with the mouse.
-//   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web)
+// headless Chromium, or Firefox ESR for the tests marked for both, gestures
+// made only with the mouse.
+//   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web;
+//                                          MARUTAWARI_BROWSER=firefox: in Firefox)
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -9,7 +11,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { GamePage, download_size, launch_chromium, read_ppm, serve } from './harness.mjs';
+import { GamePage, browser_name, download_size, launch_browser, read_ppm, serve } from './harness.mjs';
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(process.env.MARUTAWARI_WEB_DIR || path.join(source, 'build/web'));
@@ -20,11 +22,19 @@ const golden = (name) => read_ppm(path.join(source, 'tests/golden', name));
 const golden_aims = [[10, 10], [180, 100], [198, 60], [170, 22], [300, 150], [180, 150]];
 const golden_outcomes = ['miss', 'hit', 'hit', 'hit', 'miss', ...Array(12).fill('hit')];
 
+// Firefox runs what an engine of its own may do differently: the pictures,
+// the round, input in the waits, leaving the lock, touch and the offline
+// copy. The rest needs Chromium's DevTools protocol, or tests the page alone.
+const firefox = browser_name === 'firefox';
+const both = test;
+const chromium_only = firefox ? () => {} : test;
+const chromium_describe = firefox ? () => {} : describe;
+
 let chromium, server;
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run scripts/build-web`);
   server = await serve(site);
-  chromium = await launch_chromium();
+  chromium = await launch_browser();
 });
 after(async () => {
   if (chromium) await chromium.close();
@@ -49,6 +59,12 @@ function sound_names(heard) {
   const hit = wav_duration('tobaru-hit.wav'), miss = wav_duration('tobaru-suka.wav');
   return heard.filter((h) => h.event === 'start').map((h) =>
     (Math.abs(h.duration - hit) < Math.abs(h.duration - miss) ? 'hit' : 'miss'));
+}
+
+// The share of the time between two task times the page's main thread was busy.
+function busy_percent(before, after, digits) {
+  if (!before || !after) return 'n/a (not measured in this browser)';
+  return `${((100 * (after.busy - before.busy)) / (after.at - before.at)).toFixed(digits)} %`;
 }
 
 function percentile(values, p) {
@@ -128,7 +144,7 @@ async function play_strokes(game, aims, strokes = Infinity) {
 
 describe('title screen', () => {
   for (const [scale, viewport] of [[1, { width: 400, height: 300 }], [2, { width: 800, height: 600 }]]) {
-    test(`equals the Linux title pixel for pixel at scale ${scale}`, async () => {
+    both(`equals the Linux title pixel for pixel at scale ${scale}`, async () => {
       const game = await open_game(viewport);
       assert.equal((await game.client()).scale, scale);
       const { picture, crisp } = await game.surface_picture();
@@ -146,11 +162,10 @@ describe('title screen', () => {
       assert.equal(await game.read('document.getElementById("caption").textContent.trim().replace("×", "")'),
                    'ころぽランド 『ざくろの丸太割』');
       if (scale === 2) {
-        const before = await game.tab.metrics();
+        const before = await game.task_time();
         await new Promise((resolve) => setTimeout(resolve, 2000));
-        const after = await game.tab.metrics();
-        const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
-        console.log(`idle: the page's main thread busy ${(100 * busy).toFixed(2)} % on the title screen`);
+        const after = await game.task_time();
+        console.log(`idle: the page's main thread busy ${busy_percent(before, after, 2)} on the title screen`);
       }
       assert.deepEqual(game.errors, []);
       await game.close();
@@ -179,7 +194,7 @@ describe('fractional display scales and zoom', () => {
 
   // At ratio 2 these put the window's corner on half a CSS pixel.
   for (const size of [{ width: 700, height: 500 }, { width: 640, height: 480 }, { width: 701, height: 500 }]) {
-    test(`at 2 on ${size.width} x ${size.height} every game pixel is one solid square, and a click counts where it is drawn`, async () => {
+    both(`at 2 on ${size.width} x ${size.height} every game pixel is one solid square, and a click counts where it is drawn`, async () => {
       const game = await open_game({ ...size, deviceScaleFactor: 2 });
       const { picture, crisp } = await game.surface_picture();
       assert.equal(picture.differences(golden('title.ppm')), '');
@@ -195,7 +210,7 @@ describe('fractional display scales and zoom', () => {
   }
 
   // The edges of the hit band, at a ratio where game pixels are 1.6 CSS pixels.
-  test('strokes hit and miss at the trunk\'s very edges at 1.25', async () => {
+  chromium_only('strokes hit and miss at the trunk\'s very edges at 1.25', async () => {
     const game = await open_game({ width: 1200, height: 500, deviceScaleFactor: 1.25 });
     const aims = [[166, 100], [167, 22], [198, 194], [199, 100]];
     await game.click_surface(...aims[0]);
@@ -209,7 +224,7 @@ describe('fractional display scales and zoom', () => {
   // Game pixels of 0.8 CSS pixels: some rows hold no whole CSS pixel, and a
   // mouse points between them.
   for (const [x, y, outcome] of [[180, 194, 'hit'], [180, 195, 'miss'], [198, 100, 'hit'], [199, 100, 'miss']]) {
-    test(`a click at the middle of surface pixel (${x}, ${y}) at 1.25 on 390 x 844 is a ${outcome}`, async () => {
+    chromium_only(`a click at the middle of surface pixel (${x}, ${y}) at 1.25 on 390 x 844 is a ${outcome}`, async () => {
       const game = await open_game({ width: 390, height: 844, deviceScaleFactor: 1.25 });
       const c = await game.client();
       assert.equal(c.device_scale, 1);
@@ -222,7 +237,7 @@ describe('fractional display scales and zoom', () => {
     });
   }
 
-  test('a zoom lays the window out again in whole device pixels', async () => {
+  chromium_only('a zoom lays the window out again in whole device pixels', async () => {
     const game = await open_game({ width: 1366, height: 768, deviceScaleFactor: 1 });
     // A browser zoom of 150 % is a device pixel ratio of 1.5 on a viewport of 2/3 the size.
     await game.tab.setViewport({ width: 911, height: 512, deviceScaleFactor: 1.5 });
@@ -236,7 +251,7 @@ describe('fractional display scales and zoom', () => {
     await game.close();
   });
 
-  test('without page.css the window still works: a click starts a round and hits where it points', async () => {
+  chromium_only('without page.css the window still works: a click starts a round and hits where it points', async () => {
     const bare = await serve(site, new Set(['page.css']));
     const game = await GamePage.open(chromium.browser, bare.url, { width: 800, height: 600, deviceScaleFactor: 1.5 });
     try {
@@ -253,7 +268,7 @@ describe('fractional display scales and zoom', () => {
 });
 
 describe('on a phone: touch only', () => {
-  test('a tap starts a round, a drag moves the crosshair like a trackpad, and the throw holds', async () => {
+  both('a tap starts a round, a drag moves the crosshair like a trackpad, and the throw holds', async () => {
     const game = await open_game({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const touch = game.tab.touchscreen;
     const start = await game.surface_point(180, 150);
@@ -286,7 +301,7 @@ describe('on a phone: touch only', () => {
   });
 });
 
-describe('a viewport smaller than the window', () => {
+chromium_describe('a viewport smaller than the window', () => {
   // Where the window and the viewport stand, in CSS pixels of the viewport.
   const boxes = (game) => game.read(`(() => {
     const r = document.getElementById('window').getBoundingClientRect();
@@ -416,7 +431,7 @@ describe('a whole round', () => {
     game = await open_game({ width: 800, height: 600 });
     // The click that starts the round puts the cursor on the first aim.
     clicked_at = await game.read('performance.now()');
-    const busy_before = await game.tab.metrics();
+    const busy_before = await game.task_time();
     await game.click_surface(...golden_aims[0]);
     await game.until('the pointer locked onto the page', 'document.pointerLockElement === document.body', 3000);
     const locked_at = await game.crosshair();
@@ -424,9 +439,7 @@ describe('a whole round', () => {
     // each aim the moment the stroke before it has sounded.
     throws = await play_strokes(game, golden_aims);
     strokes = throws.length + 1;
-    const busy_after = await game.tab.metrics();
-    busy_in_round = (busy_after.TaskDuration - busy_before.TaskDuration) /
-                    (busy_after.Timestamp - busy_before.Timestamp);
+    busy_in_round = busy_percent(busy_before, await game.task_time(), 1);
     await game.until('the result screen', '!document.pointerLockElement', 10000);
     // The result screen is drawn once the fall is over; let its last frame land.
     await game.until('a still screen', `(() => {
@@ -465,7 +478,9 @@ describe('a whole round', () => {
   test('the sounds come in the order of the strokes, each cutting off the last', () => {
     assert.deepEqual(sound_names(heard), golden_outcomes);
     const starts = heard.filter((h) => h.event === 'start');
-    assert.ok(starts.every((h) => h.context === 'running'), 'the audio ran after the first click');
+    // Firefox's context states are the sound's own business; shown, not asked.
+    if (firefox) console.log(`sound: Firefox's audio context at each start: ${[...new Set(starts.map((h) => h.context))]}`);
+    else assert.ok(starts.every((h) => h.context === 'running'), 'the audio ran after the first click');
     for (let i = 1; i < starts.length; ++i) {
       const stop = heard.find((h) => h.event === 'stop' && h.id === starts[i - 1].id);
       assert.ok(stop && stop.at <= starts[i].at, `sound ${i} cut off sound ${i - 1}`);
@@ -485,7 +500,7 @@ describe('a whole round', () => {
     const p99 = percentile(periods.map((p) => Math.abs(p - 50)), 99);
     console.log(`pacing: ${periods.length} steps over ${strokes} strokes, mean period ` +
                 `${mean.toFixed(3)} ms, p99 deviation ${p99.toFixed(2)} ms; the page's main ` +
-                `thread busy ${(100 * busy_in_round).toFixed(1)} % of the round`);
+                `thread busy ${busy_in_round} of the round`);
     assert.ok(periods.length > 100);
   });
 
@@ -525,7 +540,7 @@ describe('input inside the waits', () => {
   // after the deadline. A trial counts when the browser handed the release
   // to the page before the wait woke, so it was in the queue when the wait
   // looked, after the deadline.
-  test('a release that came before a step\'s deadline is taken in that wait even when read after it; one after it waits', async () => {
+  chromium_only('a release that came before a step\'s deadline is taken in that wait even when read after it; one after it waits', async () => {
     const game = await open_noting_input();
     await game.click_surface(20, 20);  // a round of misses that goes on
     await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
@@ -565,7 +580,7 @@ describe('input inside the waits', () => {
   // off it again after it: the stroke hits, as on a desktop, whose pointer is
   // wherever the mouse had taken it at the stroke, though the page is handed
   // the moves only after the deadline.
-  test('a stroke after a long task reads the cursor where the moves before its deadline left it', async () => {
+  chromium_only('a stroke after a long task reads the cursor where the moves before its deadline left it', async () => {
     for (let attempt = 1; ; ++attempt) {
       const game = await open_game({ width: 800, height: 600 });
       try {
@@ -615,15 +630,14 @@ describe('input inside the waits', () => {
     }
   });
 
-  test('releases across the waits, and the cost of waiting (figures only)', async () => {
+  both('releases across the waits, and the cost of waiting (figures only)', async () => {
     const game = await open_noting_input();
     await game.click_surface(20, 20);
     await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
     // The player holds still for two seconds: what the page costs in a round.
-    const before = await game.tab.metrics();
+    const before = await game.task_time();
     await game.awaited('new Promise((resolve) => setTimeout(resolve, 2000))');
-    const after = await game.tab.metrics();
-    const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+    const busy = busy_percent(before, await game.task_time(), 2);
     // 100 releases at random moments of the steps.
     for (let i = 0; i < 100; ++i) {
       await new Promise((resolve) => setTimeout(resolve, Math.random() * 50));
@@ -643,7 +657,7 @@ describe('input inside the waits', () => {
     }
     console.log(`input: ${in_wait} of ${taken.length} releases taken in the wait they arrived in; ` +
                 `taken ${percentile(lag, 50).toFixed(1)} ms after arriving (median), ${Math.max(...lag).toFixed(1)} ms at most; ` +
-                `the page's main thread busy ${(100 * busy).toFixed(2)} % of a round held still` +
+                `the page's main thread busy ${busy} of a round held still` +
                 (late.length ? `; late: ${JSON.stringify(late)}` : ''));
     await game.close();
   });
@@ -662,8 +676,8 @@ describe('leaving and ending', () => {
       await game.tab.bringToFront();
       await game.devtools.send('Page.setWebLifecycleState', { state: 'active' });
     }],
-  ]) {
-    test(`after ${how} the throw still holds, and a click on the surface locks again`, async () => {
+  ].slice(0, firefox ? 1 : 2)) {  // Firefox has no frozen pages to ask for
+    both(`after ${how} the throw still holds, and a click on the surface locks again`, async () => {
       const game = await open_game({ width: 800, height: 600 });
       // The round starts with the cursor on the trunk: the first stroke hits.
       await game.click_surface(180, 150);
@@ -693,7 +707,7 @@ describe('leaving and ending', () => {
     });
   }
 
-  test('a right click on the surface ends the game and offers to start it again', async () => {
+  chromium_only('a right click on the surface ends the game and offers to start it again', async () => {
     const game = await open_game({ width: 800, height: 600 });
     await game.click_surface(20, 20);
     await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
@@ -717,7 +731,7 @@ describe('leaving and ending', () => {
     await game.close();
   });
 
-  test('the browser\'s context menu is refused over the surface only', async () => {
+  chromium_only('the browser\'s context menu is refused over the surface only', async () => {
     const game = await open_game({ width: 800, height: 600 });
     const middle_of = (id) => game.read(`(() => {
       const r = document.getElementById('${id}').getBoundingClientRect();
@@ -743,7 +757,7 @@ describe('leaving and ending', () => {
     await game.close();
   });
 
-  test('the close button ends the game', async () => {
+  chromium_only('the close button ends the game', async () => {
     const game = await open_game({ width: 800, height: 600 });
     const close = await game.read(`(() => {
       const r = document.getElementById('close').getBoundingClientRect();
@@ -806,7 +820,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     ['page.js stalled after its headers', [], { stalled: new Set(['page.js']) },
      /page\.js could not be loaded \(no answer within 20 s/, 35000, null],
   ]) {
-    test(`${what}: the page says which file and what the server said, and offers to reload`, async () => {
+    chromium_only(`${what}: the page says which file and what the server said, and offers to reload`, async () => {
       const bare = await serve(site, new Set(hidden), options);
       const game = await GamePage.open(chromium.browser, bare.url, phone, { waitUntil: loaded });
       try {
@@ -828,7 +842,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     });
   }
 
-  test('without a sound the game plays on in silence', () => without('tobaru-suka.wav', async (game) => {
+  chromium_only('without a sound the game plays on in silence', () => without('tobaru-suka.wav', async (game) => {
     await game.until('the title screen', 'window.presents.length > 0');
     await game.click_surface(20, 20);  // a miss
     await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
@@ -837,7 +851,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     assert.ok(game.errors.every((e) => /404|tobaru-suka/.test(e)), game.errors.join('\n'));
   }));
 
-  test('in a frame sandboxed without allow-same-origin, the page says the frame must allow it', async () => {
+  both('in a frame sandboxed without allow-same-origin, the page says the frame must allow it', async () => {
     const frame = '<!doctype html><iframe sandbox="allow-scripts" src="./" width="600" height="400"></iframe>';
     const host = await serve(site, new Set(), { replaced: new Map([['frame.html', Buffer.from(frame)]]) });
     const game = await GamePage.open(chromium.browser, `${host.url}frame.html`);
@@ -857,7 +871,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     }
   });
 
-  test('opened as a file, the page says it needs a web server', async () => {
+  chromium_only('opened as a file, the page says it needs a web server', async () => {
     const game = await GamePage.open(chromium.browser, `file://${path.join(site, 'index.html')}`);
     try {
       await game.until('the message', '!document.getElementById("notice").hidden', 10000);
@@ -931,7 +945,7 @@ describe('offline and installable', () => {
     return title_after(game);
   };
 
-  test('once loaded the game plays offline; a lost file is fetched again when online', async () => {
+  both('once loaded the game plays offline; a lost file is fetched again when online', async () => {
     const host = await hosted_copy();
     const game = await GamePage.open(chromium.browser, host.url);
     try {
@@ -976,7 +990,7 @@ describe('offline and installable', () => {
     }
   });
 
-  test('a new version is kept only once the host serves all of its files; then it replaces the old', async () => {
+  both('a new version is kept only once the host serves all of its files; then it replaces the old', async () => {
     const host = await hosted_copy();
     const game = await GamePage.open(chromium.browser, host.url);
     try {
@@ -1010,7 +1024,7 @@ describe('offline and installable', () => {
     }
   });
 
-  test('two copies on one origin keep their own offline copies', async () => {
+  both('two copies on one origin keep their own offline copies', async () => {
     const host = await hosted_copy(['a', 'b']);
     publish(path.join(host.root, 'b'), 'page.css', '/* another version */\n');
     const a = await GamePage.open(chromium.browser, `${host.url}a/`);
@@ -1033,7 +1047,7 @@ describe('offline and installable', () => {
     }
   });
 
-  test('a host without the manifest or an icon still gets an offline copy', async () => {
+  both('a host without the manifest or an icon still gets an offline copy', async () => {
     const host = await hosted_copy();
     await host.serve({ hidden: new Set(['manifest.webmanifest', 'icon-512.png']) });
     const game = await GamePage.open(chromium.browser, host.url);
@@ -1050,7 +1064,7 @@ describe('offline and installable', () => {
     }
   });
 
-  test('Reload after a damaged copy failed brings a whole version, the kept one or a new one', async () => {
+  both('Reload after a damaged copy failed brings a whole version, the kept one or a new one', async () => {
     const host = await hosted_copy();
     const game = await GamePage.open(chromium.browser, host.url);
     const damage = `(async () => {
@@ -1090,7 +1104,7 @@ describe('offline and installable', () => {
     }
   });
 
-  test('a cold load on a slow line, and a second load offline (figures only)', async () => {
+  chromium_only('a cold load on a slow line, and a second load offline (figures only)', async () => {
     const host = await serve(site);  // an origin of its own: nothing kept yet
     const tab = await chromium.browser.newPage();
     const game = new GamePage(tab);
@@ -1122,7 +1136,7 @@ describe('offline and installable', () => {
   });
 });
 
-test('download size (figures only)', () => {
+chromium_only('download size (figures only)', () => {
   // What a browser fetches to play, and what the offline copy adds (the
   // installed app's large icons, the service worker); the licence is served
   // but not fetched.
