@@ -17,7 +17,6 @@ EM_JS(int, js_take_input, (int* out, int has_deadline, std::uint32_t deadline), 
 });
 
 EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
-EM_ASYNC_JS(void, js_settle, (), { await Module.page.settle(); });
 
 EM_JS(int, js_can_draw, (), { return Module.page.can_draw() ? 1 : 0; });
 EM_JS(void, js_show_window, (const int* layout, int* out), {
@@ -95,7 +94,6 @@ PointXY cursor_in_client(std::optional<std::uint32_t> as_of) {
   js_cursor_in_client(at, as_of.has_value() ? 1 : 0, as_of.value_or(0));
   return {at[0], at[1]};
 }
-void settle() { js_settle(); }
 
 void move_cursor_in_client(PointXY at) { js_move_cursor_in_client(at.x, at.y); }
 void set_in_round(bool in_round) { js_set_in_round(in_round ? 1 : 0); }

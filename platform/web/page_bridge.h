@@ -54,9 +54,6 @@ void present(std::span<const std::uint8_t> rgba, const PixelBox& box);
 // The page's cursor, in device pixels from the client area's corner, where
 // the moves that arrived before `as_of` (a tick; none: all of them) left it.
 PointXY cursor_in_client(std::optional<std::uint32_t> as_of);
-// Lets in the moves the browser has not handed to the page yet (it holds
-// them until its next frame, or until a busy page is free).
-void settle();
 void move_cursor_in_client(PointXY at);
 // While a round is in play the page locks the pointer and keeps the cursor.
 void set_in_round(bool in_round);

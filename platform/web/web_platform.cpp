@@ -13,9 +13,6 @@
 namespace {
 
 constexpr double idle_sleep_ms = 1000.0;
-// A wait that woke this much after its deadline found the page busy: moves
-// may have come in meanwhile that the page has not been handed yet.
-constexpr std::int32_t late_ticks = 4;
 
 // The frame and caption bar the page draws round the client area, in game
 // pixels, as a desktop of the game's own era would.
@@ -96,7 +93,6 @@ void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
     const auto left_ticks = static_cast<std::int32_t>(deadline - tick());
     if (left_ticks <= 0) {
       read_as_of_ = deadline;
-      woke_late_ = -left_ticks >= late_ticks;
       return;
     }
     // The whole rest is slept in the browser's event loop, so input is
@@ -165,10 +161,6 @@ void WebPlatform::present() {
 // as the moves that came before its wait's deadline left it, as a desktop's
 // pointer is wherever the mouse had taken it by then.
 PointXY WebPlatform::cursor() {
-  if (woke_late_) {
-    woke_late_ = false;
-    page_bridge::settle();
-  }
   const PointXY at = page_bridge::cursor_in_client(read_as_of_);
   const ScreenScale scale{placed_, page_bridge::scale()};
   return scale.to_game({placed_.x + at.x, placed_.y + at.y});

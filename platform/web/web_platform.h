@@ -51,10 +51,8 @@ class WebPlatform final : public Platform {
   // window when the viewport changes, but screen coordinates count from this
   // corner, so for the game the window never moves.
   PointXY placed_{};
-  // The deadline of the last wait, as of which a stroke reads the cursor,
-  // and whether the wait woke late for it.
+  // The deadline of the last wait, as of which a stroke reads the cursor.
   std::optional<std::uint32_t> read_as_of_;
-  bool woke_late_ = false;
   bool in_round_ = false;
   Chance chance_;
 };

@@ -580,10 +580,18 @@ describe('input inside the waits', () => {
   // off it again after it: the stroke hits, as on a desktop, whose pointer is
   // wherever the mouse had taken it at the stroke, though the page is handed
   // the moves only after the deadline.
-  chromium_only('a stroke after a long task reads the cursor where the moves before its deadline left it', async () => {
+  // Raw updates come as soon as the page is free; plain moves (all there is
+  // on a page served over plain HTTP) wait for the next frame.
+  const page_js = fs.readFileSync(path.join(site, 'page.js'));
+  for (const [moves, replaced] of [
+    ['raw updates', new Map()],
+    ['moves only', new Map([['page.js', Buffer.concat([Buffer.from('delete window.onpointerrawupdate;\n'), page_js])]])],
+  ]) chromium_only(`a stroke after a long task reads the cursor where the moves before its deadline left it (${moves})`, async () => {
+    const host = await serve(site, new Set(), { replaced });
     for (let attempt = 1; ; ++attempt) {
-      const game = await open_game({ width: 800, height: 600 });
+      const game = await GamePage.open(chromium.browser, host.url, { width: 800, height: 600 });
       try {
+        await game.until('the title screen', 'window.presents.length > 0 && !document.getElementById("window").hidden');
         await game.click_surface(20, 100);  // misses, a stroke every 32 steps
         await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
         for (const n of [1, 2]) assert.equal(await game.awaited(`window.sound_started(${n})`), n);
@@ -628,6 +636,7 @@ describe('input inside the waits', () => {
         await game.close();
       }
     }
+    await host.close();
   });
 
   both('releases across the waits, and the cost of waiting (figures only)', async () => {

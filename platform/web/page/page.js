@@ -569,15 +569,6 @@ var Module = window.Module || {};
       const at = cursor_as_of(as_of);
       return in_client(at.x, at.y);
     },
-    // Moves held for the browser's next frame reach the page before it (at
-    // most 20 ms, where a hidden tab has no frames).
-    settle: () => new Promise((resolve) => {
-      const timer = setTimeout(resolve, 20);
-      requestAnimationFrame(() => {
-        clearTimeout(timer);
-        resolve();
-      });
-    }),
     move_cursor_in_client(x, y) {
       // Only the page's own cursor can be moved, and it is the page's only in a round.
       if (!page.in_round) return;
