@@ -1036,6 +1036,15 @@ describe('offline and installable', () => {
   both('two copies on one origin keep their own offline copies', async () => {
     const host = await hosted_copy(['a', 'b']);
     publish(path.join(host.root, 'b'), 'page.css', '/* another version */\n');
+    // Copies kept by an earlier build, whose caches were named by version
+    // alone: one of /a/, one of a copy in /c/.
+    fs.writeFileSync(path.join(host.root, 'earlier.html'), `<!doctype html><script>
+      window.made = Promise.all([['a', 'aaaaaaaaaaaaaaaa'], ['c', 'cccccccccccccccc']].map(async ([folder, version]) =>
+        (await caches.open('marutawari-' + version)).put(folder + '/', new Response('earlier'))));
+    </script>`);
+    const earlier = await GamePage.open(chromium.browser, `${host.url}earlier.html`);
+    await earlier.awaited('window.made.then(() => true)');
+    await earlier.close();
     const a = await GamePage.open(chromium.browser, `${host.url}a/`);
     const b = await GamePage.open(chromium.browser, `${host.url}b/`);
     try {
@@ -1043,7 +1052,9 @@ describe('offline and installable', () => {
         await title_after(game);
         await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
       }
-      assert.equal(Object.keys(await kept(a)).length, 2, JSON.stringify(await kept(a)));
+      const names = Object.keys(await kept(a));
+      assert.equal(names.length, 3, JSON.stringify(names));
+      assert.ok(names.includes('marutawari-cccccccccccccccc'), `the earlier copy of /c/ kept: ${JSON.stringify(names)}`);
       await host.end();
       for (const game of [a, b]) {
         await reload(game);
