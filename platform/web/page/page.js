@@ -303,10 +303,10 @@ var Module = window.Module || {};
     return by;
   }
 
-  // Where the browser has them, raw updates come as soon as the mouse moves;
-  // other moves wait for the browser's next frame. Either may stand for
-  // several moves that came while the page was busy, each kept with its own
-  // moment.
+  // Where the browser has them, raw updates come as soon as the page is
+  // free; plain moves may wait for the browser's next frame. Either may stand
+  // for several moves that came while the page was busy, each kept with its
+  // own moment.
   const motion = 'onpointerrawupdate' in window ? 'pointerrawupdate' : 'pointermove';
   document.addEventListener(motion, (e) => {
     if (e.pointerType === 'touch') return;  // a finger has its own listeners
@@ -465,7 +465,7 @@ var Module = window.Module || {};
   async function newest_copy() {
     const registration = workers && await workers.getRegistration();
     if (!registration) return;
-    await registration.update().catch(() => {});
+    await within(10000, (done) => registration.update().then(done, done));
     const next = registration.installing || registration.waiting;
     if (next) {
       if (next.state === 'installing') {
