@@ -89,7 +89,7 @@ export async function launch_browser() {
   return { browser, close: () => browser.close() };
 }
 
-async function launch_chromium() {
+export async function launch_chromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
