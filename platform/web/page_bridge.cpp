@@ -33,8 +33,8 @@ EM_JS(void, js_present, (const std::uint8_t* pixels, int size, int left, int top
   Module.page.present(HEAPU8.subarray(pixels, pixels + size), left, top, width, height);
 });
 
-EM_JS(void, js_cursor_in_client, (int* out), {
-  const at = Module.page.cursor_in_client();
+EM_JS(void, js_cursor_in_client, (int* out, int has_as_of, std::uint32_t as_of), {
+  const at = Module.page.cursor_in_client(has_as_of ? as_of >>> 0 : null);
   HEAP32[out >> 2] = at[0];
   HEAP32[(out >> 2) + 1] = at[1];
 });
@@ -89,9 +89,9 @@ void present(std::span<const std::uint8_t> rgba, const PixelBox& box) {
              box.height());
 }
 
-PointXY cursor_in_client() {
+PointXY cursor_in_client(std::optional<std::uint32_t> as_of) {
   int at[2] = {0, 0};
-  js_cursor_in_client(at);
+  js_cursor_in_client(at, as_of.has_value() ? 1 : 0, as_of.value_or(0));
   return {at[0], at[1]};
 }
 

@@ -51,8 +51,9 @@ int scale();
 // area, on the screen.
 void present(std::span<const std::uint8_t> rgba, const PixelBox& box);
 
-// The page's cursor, in device pixels from the client area's corner.
-PointXY cursor_in_client();
+// The page's cursor, in device pixels from the client area's corner, where
+// the moves that arrived before `as_of` (a tick; none: all of them) left it.
+PointXY cursor_in_client(std::optional<std::uint32_t> as_of);
 void move_cursor_in_client(PointXY at);
 // While a round is in play the page locks the pointer and keeps the cursor.
 void set_in_round(bool in_round);

@@ -91,7 +91,10 @@ void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
     if (deliver_pending(handlers, deadline)) return;
     const double now = emscripten_get_now();
     const auto left_ticks = static_cast<std::int32_t>(deadline - tick());
-    if (left_ticks <= 0) return;
+    if (left_ticks <= 0) {
+      read_as_of_ = deadline;
+      return;
+    }
     // The whole rest is slept in the browser's event loop, so input is
     // handled as it comes; the page's timer lands on time (see page.js).
     page_bridge::sleep(std::floor(now) + left_ticks - now);
@@ -99,6 +102,7 @@ void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
 }
 
 void WebPlatform::pump(InputHandlers& handlers) {
+  read_as_of_.reset();
   present();
   while (!deliver_pending(handlers, std::nullopt)) page_bridge::sleep(idle_sleep_ms);
 }
@@ -153,9 +157,11 @@ void WebPlatform::present() {
 }
 
 // The page's device pixels count from the placed corner as screen pixels
-// would; each game pixel is scale x scale of them.
+// would; each game pixel is scale x scale of them. A stroke reads the cursor
+// as the moves that came before its wait's deadline left it, as a desktop's
+// pointer is wherever the mouse had taken it by then.
 PointXY WebPlatform::cursor() {
-  const PointXY at = page_bridge::cursor_in_client();
+  const PointXY at = page_bridge::cursor_in_client(read_as_of_);
   const ScreenScale scale{placed_, page_bridge::scale()};
   return scale.to_game({placed_.x + at.x, placed_.y + at.y});
 }

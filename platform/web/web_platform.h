@@ -51,6 +51,8 @@ class WebPlatform final : public Platform {
   // window when the viewport changes, but screen coordinates count from this
   // corner, so for the game the window never moves.
   PointXY placed_{};
+  // The deadline of the last wait, as of which a stroke reads the cursor.
+  std::optional<std::uint32_t> read_as_of_;
   bool in_round_ = false;
   Chance chance_;
 };

@@ -157,9 +157,9 @@ class EveryArtefactNamesTheVersion(unittest.TestCase):
             worker = zip_file.read(f"{folder}/sw.js").decode()
             self.assertIn(f"{folder}/index.html", zip_file.namelist())
         self.assertEqual(manifest["version"], v)
-        # The offline copy's cache is named marutawari-VERSION-DIGEST.
+        # The offline copy's cache is named after VERSION-DIGEST and its folder.
         self.assertRegex(worker, rf"const version = '{re.escape(v)}-[0-9a-f]{{16}}';")
-        self.assertIn("const cache_name = `marutawari-${version}`;", worker)
+        self.assertIn("const cache_name = `marutawari ${version} ${scope}`;", worker)
 
 
 class ChangedTreeIsRefused(unittest.TestCase):

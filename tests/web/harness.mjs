@@ -1,6 +1,7 @@
 // What the browser tests stand on: a static server for the built site, a
-// headless Chromium driven through puppeteer-core, and readers for the
-// screenshots and stored pictures the tests compare.
+// headless Chromium or Firefox ESR (MARUTAWARI_BROWSER=firefox) driven
+// through puppeteer-core, and readers for the screenshots and stored pictures
+// the tests compare.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -24,15 +25,16 @@ const mime = {
 // never put on; files named in `stalled` send their headers and a first part
 // and then nothing, as from a server that hangs; files named in `cut` send a
 // first part and then drop the connection; `replaced` maps names to other
-// contents.
+// contents (or adds them); `port` serves on that port, as the same host
+// coming back after it was ended.
 export async function serve(root, hidden = new Set(),
-                            { stalled = new Set(), cut = new Set(), replaced = new Map() } = {}) {
+                            { stalled = new Set(), cut = new Set(), replaced = new Map(), port = 0 } = {}) {
   const hanging = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
-    if (!file.startsWith(root) || hidden.has(path.basename(file)) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
+    const exists = replaced.has(path.basename(file)) || (fs.existsSync(file) && fs.statSync(file).isFile());
+    if (!file.startsWith(root) || hidden.has(path.basename(file)) || !exists) {
       response.writeHead(404).end();
       return;
     }
@@ -59,15 +61,32 @@ export async function serve(root, hidden = new Set(),
     response.writeHead(200, { ...headers, 'Content-Length': body.length });
     response.end(body);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    // Ended once the port is free again.
     close: () => {
       for (const r of hanging) r.destroy();
-      server.close();
+      const closed = new Promise((resolve) => server.close(resolve));
       server.closeAllConnections();
+      return closed;
     },
   };
+}
+
+export const browser_name = process.env.MARUTAWARI_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+const firefox = browser_name === 'firefox';
+
+export async function launch_browser() {
+  if (!firefox) return launch_chromium();
+  // Driven through WebDriver BiDi; puppeteer makes and removes its profile.
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+  });
+  return { browser, close: () => browser.close() };
 }
 
 export async function launch_chromium() {
@@ -203,7 +222,7 @@ export class GamePage {
     });
     tab.on('requestfailed', (r) => game.errors.push(`request failed: ${r.url()}`));
     await tab.evaluateOnNewDocument(record_what_happens);
-    game.devtools = await tab.createCDPSession();
+    game.devtools = firefox ? null : await tab.createCDPSession();
     // With no waitUntil the page is left loading: for a file that never comes.
     if (waitUntil) await tab.goto(url, { waitUntil });
     else tab.goto(url, { timeout: 0 }).catch(() => {});
@@ -217,6 +236,7 @@ export class GamePage {
   }
 
   async read(expression) {
+    if (firefox) return this.awaited(expression);
     const answer = await this.devtools.send('Runtime.evaluate',
                                             { expression, returnByValue: true });
     if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
@@ -225,6 +245,14 @@ export class GamePage {
 
   // The value of a promise the page makes, once it settles.
   async awaited(expression) {
+    if (firefox) {
+      // Not a user gesture either (puppeteer's evaluate makes one in Firefox too).
+      const realm = this.tab.mainFrame().mainRealm().realm;
+      const answer = await realm.evaluate(`Promise.resolve((${expression})).then((v) => JSON.stringify(v))`, true,
+                                          { resultOwnership: 'none', userActivation: false });
+      if (answer.type === 'exception') throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+      return answer.result.type === 'string' ? JSON.parse(answer.result.value) : undefined;
+    }
     const answer = await this.devtools.send('Runtime.evaluate',
                                             { expression, returnByValue: true, awaitPromise: true });
     if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
@@ -290,7 +318,31 @@ export class GamePage {
   // Moves the mouse by a distance: under pointer lock the page moves its own
   // cursor by what the mouse moved.
   async move_mouse_by(dx, dy) {
+    if (firefox && await this.locked()) {
+      // Firefox measures motion under the lock from the viewport's middle,
+      // and moves only within the viewport: in hops from the middle and back.
+      const v = this.tab.viewport();
+      const middle = { x: Math.floor(v.width / 2), y: Math.floor(v.height / 2) };
+      let left = { x: Math.round(dx), y: Math.round(dy) };
+      while (left.x !== 0 || left.y !== 0) {
+        const hop = { x: Math.max(1 - middle.x, Math.min(middle.x - 1, left.x)),
+                      y: Math.max(1 - middle.y, Math.min(middle.y - 1, left.y)) };
+        await this.tab.mouse.move(middle.x + hop.x, middle.y + hop.y);
+        await this.tab.mouse.move(middle.x, middle.y);
+        left = { x: left.x - hop.x, y: left.y - hop.y };
+      }
+      this.mouse_at = middle;
+      return;
+    }
     await this.move_mouse(this.mouse_at.x + dx, this.mouse_at.y + dy);
+  }
+
+  // The time the page's main thread has been busy, where the browser tells
+  // (Chromium), for the share of it the page takes: null elsewhere.
+  async task_time() {
+    if (firefox) return null;
+    const m = await this.tab.metrics();
+    return { busy: m.TaskDuration, at: m.Timestamp };
   }
 
   async click(x, y, button = 'left') {

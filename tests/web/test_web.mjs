@@ -1,14 +1,17 @@
 // The browser build as a player meets it: the built site served on localhost,
-// headless Chromium, gestures made only with the mouse.
-//   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web)
+// headless Chromium, or Firefox ESR for the tests marked for both, gestures
+// made only with the mouse.
+//   node --test tests/web/test_web.mjs   (MARUTAWARI_WEB_DIR: the site, default build/web;
+//                                          MARUTAWARI_BROWSER=firefox: in Firefox)
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { GamePage, download_size, launch_chromium, read_ppm, serve } from './harness.mjs';
+import { GamePage, browser_name, download_size, launch_browser, read_ppm, serve } from './harness.mjs';
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(process.env.MARUTAWARI_WEB_DIR || path.join(source, 'build/web'));
@@ -19,11 +22,19 @@ const golden = (name) => read_ppm(path.join(source, 'tests/golden', name));
 const golden_aims = [[10, 10], [180, 100], [198, 60], [170, 22], [300, 150], [180, 150]];
 const golden_outcomes = ['miss', 'hit', 'hit', 'hit', 'miss', ...Array(12).fill('hit')];
 
+// Firefox runs what an engine of its own may do differently: the pictures,
+// the round, input in the waits, leaving the lock, touch and the offline
+// copy. The rest needs Chromium's DevTools protocol, or tests the page alone.
+const firefox = browser_name === 'firefox';
+const both = test;
+const chromium_only = firefox ? () => {} : test;
+const chromium_describe = firefox ? () => {} : describe;
+
 let chromium, server;
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run scripts/build-web`);
   server = await serve(site);
-  chromium = await launch_chromium();
+  chromium = await launch_browser();
 });
 after(async () => {
   if (chromium) await chromium.close();
@@ -48,6 +59,12 @@ function sound_names(heard) {
   const hit = wav_duration('tobaru-hit.wav'), miss = wav_duration('tobaru-suka.wav');
   return heard.filter((h) => h.event === 'start').map((h) =>
     (Math.abs(h.duration - hit) < Math.abs(h.duration - miss) ? 'hit' : 'miss'));
+}
+
+// The share of the time between two task times the page's main thread was busy.
+function busy_percent(before, after, digits) {
+  if (!before || !after) return 'n/a (not measured in this browser)';
+  return `${((100 * (after.busy - before.busy)) / (after.at - before.at)).toFixed(digits)} %`;
 }
 
 function percentile(values, p) {
@@ -127,7 +144,7 @@ async function play_strokes(game, aims, strokes = Infinity) {
 
 describe('title screen', () => {
   for (const [scale, viewport] of [[1, { width: 400, height: 300 }], [2, { width: 800, height: 600 }]]) {
-    test(`equals the Linux title pixel for pixel at scale ${scale}`, async () => {
+    both(`equals the Linux title pixel for pixel at scale ${scale}`, async () => {
       const game = await open_game(viewport);
       assert.equal((await game.client()).scale, scale);
       const { picture, crisp } = await game.surface_picture();
@@ -145,11 +162,10 @@ describe('title screen', () => {
       assert.equal(await game.read('document.getElementById("caption").textContent.trim().replace("×", "")'),
                    'ころぽランド 『ざくろの丸太割』');
       if (scale === 2) {
-        const before = await game.tab.metrics();
+        const before = await game.task_time();
         await new Promise((resolve) => setTimeout(resolve, 2000));
-        const after = await game.tab.metrics();
-        const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
-        console.log(`idle: the page's main thread busy ${(100 * busy).toFixed(2)} % on the title screen`);
+        const after = await game.task_time();
+        console.log(`idle: the page's main thread busy ${busy_percent(before, after, 2)} on the title screen`);
       }
       assert.deepEqual(game.errors, []);
       await game.close();
@@ -176,8 +192,25 @@ describe('fractional display scales and zoom', () => {
     }
   }
 
+  // At ratio 2 these put the window's corner on half a CSS pixel.
+  for (const size of [{ width: 700, height: 500 }, { width: 640, height: 480 }, { width: 701, height: 500 }]) {
+    both(`at 2 on ${size.width} x ${size.height} every game pixel is one solid square, and a click counts where it is drawn`, async () => {
+      const game = await open_game({ ...size, deviceScaleFactor: 2 });
+      const { picture, crisp } = await game.surface_picture();
+      assert.equal(picture.differences(golden('title.ppm')), '');
+      assert.ok(crisp, 'on the device pixel grid');
+      // The last row of the hit band, at the whole CSS pixel nearest its middle.
+      await game.click_surface(180, 194);
+      await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+      assert.equal(await game.awaited('window.sound_started(1)'), 1);
+      assert.deepEqual(sound_names(await game.read('window.heard')), ['hit']);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+
   // The edges of the hit band, at a ratio where game pixels are 1.6 CSS pixels.
-  test('strokes hit and miss at the trunk\'s very edges at 1.25', async () => {
+  chromium_only('strokes hit and miss at the trunk\'s very edges at 1.25', async () => {
     const game = await open_game({ width: 1200, height: 500, deviceScaleFactor: 1.25 });
     const aims = [[166, 100], [167, 22], [198, 194], [199, 100]];
     await game.click_surface(...aims[0]);
@@ -188,7 +221,23 @@ describe('fractional display scales and zoom', () => {
     await game.close();
   });
 
-  test('a zoom lays the window out again in whole device pixels', async () => {
+  // Game pixels of 0.8 CSS pixels: some rows hold no whole CSS pixel, and a
+  // mouse points between them.
+  for (const [x, y, outcome] of [[180, 194, 'hit'], [180, 195, 'miss'], [198, 100, 'hit'], [199, 100, 'miss']]) {
+    chromium_only(`a click at the middle of surface pixel (${x}, ${y}) at 1.25 on 390 x 844 is a ${outcome}`, async () => {
+      const game = await open_game({ width: 390, height: 844, deviceScaleFactor: 1.25 });
+      const c = await game.client();
+      assert.equal(c.device_scale, 1);
+      await game.click(c.left + (10 + x + 0.5) * c.scale, c.top + (10 + y + 0.5) * c.scale);
+      await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
+      assert.equal(await game.awaited('window.sound_started(1)'), 1);
+      assert.deepEqual(sound_names(await game.read('window.heard')), [outcome]);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+
+  chromium_only('a zoom lays the window out again in whole device pixels', async () => {
     const game = await open_game({ width: 1366, height: 768, deviceScaleFactor: 1 });
     // A browser zoom of 150 % is a device pixel ratio of 1.5 on a viewport of 2/3 the size.
     await game.tab.setViewport({ width: 911, height: 512, deviceScaleFactor: 1.5 });
@@ -202,7 +251,7 @@ describe('fractional display scales and zoom', () => {
     await game.close();
   });
 
-  test('without page.css the window still works: a click starts a round and hits where it points', async () => {
+  chromium_only('without page.css the window still works: a click starts a round and hits where it points', async () => {
     const bare = await serve(site, new Set(['page.css']));
     const game = await GamePage.open(chromium.browser, bare.url, { width: 800, height: 600, deviceScaleFactor: 1.5 });
     try {
@@ -219,7 +268,7 @@ describe('fractional display scales and zoom', () => {
 });
 
 describe('on a phone: touch only', () => {
-  test('a tap starts a round, a drag moves the crosshair like a trackpad, and the throw holds', async () => {
+  both('a tap starts a round, a drag moves the crosshair like a trackpad, and the throw holds', async () => {
     const game = await open_game({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const touch = game.tab.touchscreen;
     const start = await game.surface_point(180, 150);
@@ -252,7 +301,7 @@ describe('on a phone: touch only', () => {
   });
 });
 
-describe('a viewport smaller than the window', () => {
+chromium_describe('a viewport smaller than the window', () => {
   // Where the window and the viewport stand, in CSS pixels of the viewport.
   const boxes = (game) => game.read(`(() => {
     const r = document.getElementById('window').getBoundingClientRect();
@@ -382,7 +431,7 @@ describe('a whole round', () => {
     game = await open_game({ width: 800, height: 600 });
     // The click that starts the round puts the cursor on the first aim.
     clicked_at = await game.read('performance.now()');
-    const busy_before = await game.tab.metrics();
+    const busy_before = await game.task_time();
     await game.click_surface(...golden_aims[0]);
     await game.until('the pointer locked onto the page', 'document.pointerLockElement === document.body', 3000);
     const locked_at = await game.crosshair();
@@ -390,9 +439,7 @@ describe('a whole round', () => {
     // each aim the moment the stroke before it has sounded.
     throws = await play_strokes(game, golden_aims);
     strokes = throws.length + 1;
-    const busy_after = await game.tab.metrics();
-    busy_in_round = (busy_after.TaskDuration - busy_before.TaskDuration) /
-                    (busy_after.Timestamp - busy_before.Timestamp);
+    busy_in_round = busy_percent(busy_before, await game.task_time(), 1);
     await game.until('the result screen', '!document.pointerLockElement', 10000);
     // The result screen is drawn once the fall is over; let its last frame land.
     await game.until('a still screen', `(() => {
@@ -431,7 +478,9 @@ describe('a whole round', () => {
   test('the sounds come in the order of the strokes, each cutting off the last', () => {
     assert.deepEqual(sound_names(heard), golden_outcomes);
     const starts = heard.filter((h) => h.event === 'start');
-    assert.ok(starts.every((h) => h.context === 'running'), 'the audio ran after the first click');
+    // Firefox's context states are the sound's own business; shown, not asked.
+    if (firefox) console.log(`sound: Firefox's audio context at each start: ${[...new Set(starts.map((h) => h.context))]}`);
+    else assert.ok(starts.every((h) => h.context === 'running'), 'the audio ran after the first click');
     for (let i = 1; i < starts.length; ++i) {
       const stop = heard.find((h) => h.event === 'stop' && h.id === starts[i - 1].id);
       assert.ok(stop && stop.at <= starts[i].at, `sound ${i} cut off sound ${i - 1}`);
@@ -451,7 +500,7 @@ describe('a whole round', () => {
     const p99 = percentile(periods.map((p) => Math.abs(p - 50)), 99);
     console.log(`pacing: ${periods.length} steps over ${strokes} strokes, mean period ` +
                 `${mean.toFixed(3)} ms, p99 deviation ${p99.toFixed(2)} ms; the page's main ` +
-                `thread busy ${(100 * busy_in_round).toFixed(1)} % of the round`);
+                `thread busy ${busy_in_round} of the round`);
     assert.ok(periods.length > 100);
   });
 
@@ -491,7 +540,7 @@ describe('input inside the waits', () => {
   // after the deadline. A trial counts when the browser handed the release
   // to the page before the wait woke, so it was in the queue when the wait
   // looked, after the deadline.
-  test('a release that came before a step\'s deadline is taken in that wait even when read after it; one after it waits', async () => {
+  chromium_only('a release that came before a step\'s deadline is taken in that wait even when read after it; one after it waits', async () => {
     const game = await open_noting_input();
     await game.click_surface(20, 20);  // a round of misses that goes on
     await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
@@ -526,15 +575,78 @@ describe('input inside the waits', () => {
     await game.close();
   });
 
-  test('releases across the waits, and the cost of waiting (figures only)', async () => {
+  // The page is busy for 300 ms across the deadline of a stroke after a
+  // miss. Meanwhile the mouse moves onto the trunk before the deadline and
+  // off it again after it: the stroke hits, as on a desktop, whose pointer is
+  // wherever the mouse had taken it at the stroke, though the page is handed
+  // the moves only after the deadline.
+  // Raw updates come as soon as the page is free; plain moves (all there is
+  // on a page served over plain HTTP) wait for the next frame.
+  const page_js = fs.readFileSync(path.join(site, 'page.js'));
+  for (const [moves, replaced] of [
+    ['raw updates', new Map()],
+    ['moves only', new Map([['page.js', Buffer.concat([Buffer.from('delete window.onpointerrawupdate;\n'), page_js])]])],
+  ]) chromium_only(`a stroke after a long task reads the cursor where the moves before its deadline left it (${moves})`, async () => {
+    const host = await serve(site, new Set(), { replaced });
+    for (let attempt = 1; ; ++attempt) {
+      const game = await GamePage.open(chromium.browser, host.url, { width: 800, height: 600 });
+      try {
+        await game.until('the title screen', 'window.presents.length > 0 && !document.getElementById("window").hidden');
+        await game.click_surface(20, 100);  // misses, a stroke every 32 steps
+        await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
+        for (const n of [1, 2]) assert.equal(await game.awaited(`window.sound_started(${n})`), n);
+        const second = (await game.read('window.heard')).filter((h) => h.event === 'start')[1].at;
+        const origin = await game.read(`(() => {
+          window.handed = [];
+          for (const type of ['pointerrawupdate', 'pointermove']) {
+            document.addEventListener(type, () => window.handed.push(performance.now()), true);
+          }
+          return performance.timeOrigin;
+        })()`);
+        const { scale } = await game.client();
+        const dx = (180 - 20) * scale;
+        const at = { ...game.mouse_at };
+        // The frame of the step before the stroke: the stroke reads the cursor
+        // at that step's deadline.
+        const step = await game.until('the step before the stroke',
+                                      `window.presents.find((p) => p > ${second} + 1600 - 75)`, 5000, 1);
+        const deadline = Math.floor(step) + 50;
+        const move = (x, ms) => game.devtools.send('Input.dispatchMouseEvent',
+          { type: 'mouseMoved', x, y: at.y, timestamp: (origin + deadline + ms) / 1000 });
+        const busy = game.devtools.send('Runtime.evaluate', { expression: `(() => {
+          window.busy_from = performance.now();
+          while (performance.now() < ${deadline} + 250) {}
+        })()` });
+        await Promise.all([busy, move(at.x + dx / 3, -24), move(at.x + (2 * dx) / 3, -20), move(at.x + dx, -9),
+                           move(at.x, 30)]);
+        game.mouse_at = at;
+        assert.equal(await game.awaited('window.sound_started(3)'), 3);
+        const r = await game.read('({ from: window.busy_from, handed: window.handed[0] })');
+        // Counts only when the page was busy from before the moves, and was
+        // handed them after the deadline.
+        if (!(r.from < deadline - 30 && r.handed > deadline)) {
+          assert.ok(attempt < 3, `no trial in ${attempt} attempts: ${JSON.stringify({ ...r, deadline })}`);
+          continue;
+        }
+        assert.deepEqual(sound_names(await game.read('window.heard')), ['miss', 'miss', 'hit'],
+                         JSON.stringify({ ...r, deadline }));
+        assert.deepEqual(game.errors, []);
+        break;
+      } finally {
+        await game.close();
+      }
+    }
+    await host.close();
+  });
+
+  both('releases across the waits, and the cost of waiting (figures only)', async () => {
     const game = await open_noting_input();
     await game.click_surface(20, 20);
     await game.until('the round', '!document.getElementById("crosshair").hidden', 3000);
     // The player holds still for two seconds: what the page costs in a round.
-    const before = await game.tab.metrics();
+    const before = await game.task_time();
     await game.awaited('new Promise((resolve) => setTimeout(resolve, 2000))');
-    const after = await game.tab.metrics();
-    const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+    const busy = busy_percent(before, await game.task_time(), 2);
     // 100 releases at random moments of the steps.
     for (let i = 0; i < 100; ++i) {
       await new Promise((resolve) => setTimeout(resolve, Math.random() * 50));
@@ -554,7 +666,7 @@ describe('input inside the waits', () => {
     }
     console.log(`input: ${in_wait} of ${taken.length} releases taken in the wait they arrived in; ` +
                 `taken ${percentile(lag, 50).toFixed(1)} ms after arriving (median), ${Math.max(...lag).toFixed(1)} ms at most; ` +
-                `the page's main thread busy ${(100 * busy).toFixed(2)} % of a round held still` +
+                `the page's main thread busy ${busy} of a round held still` +
                 (late.length ? `; late: ${JSON.stringify(late)}` : ''));
     await game.close();
   });
@@ -573,8 +685,8 @@ describe('leaving and ending', () => {
       await game.tab.bringToFront();
       await game.devtools.send('Page.setWebLifecycleState', { state: 'active' });
     }],
-  ]) {
-    test(`after ${how} the throw still holds, and a click on the surface locks again`, async () => {
+  ].slice(0, firefox ? 1 : 2)) {  // Firefox has no frozen pages to ask for
+    both(`after ${how} the throw still holds, and a click on the surface locks again`, async () => {
       const game = await open_game({ width: 800, height: 600 });
       // The round starts with the cursor on the trunk: the first stroke hits.
       await game.click_surface(180, 150);
@@ -604,7 +716,7 @@ describe('leaving and ending', () => {
     });
   }
 
-  test('a right click on the surface ends the game and offers to start it again', async () => {
+  chromium_only('a right click on the surface ends the game and offers to start it again', async () => {
     const game = await open_game({ width: 800, height: 600 });
     await game.click_surface(20, 20);
     await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
@@ -628,7 +740,7 @@ describe('leaving and ending', () => {
     await game.close();
   });
 
-  test('the browser\'s context menu is refused over the surface only', async () => {
+  chromium_only('the browser\'s context menu is refused over the surface only', async () => {
     const game = await open_game({ width: 800, height: 600 });
     const middle_of = (id) => game.read(`(() => {
       const r = document.getElementById('${id}').getBoundingClientRect();
@@ -654,7 +766,7 @@ describe('leaving and ending', () => {
     await game.close();
   });
 
-  test('the close button ends the game', async () => {
+  chromium_only('the close button ends the game', async () => {
     const game = await open_game({ width: 800, height: 600 });
     const close = await game.read(`(() => {
       const r = document.getElementById('close').getBoundingClientRect();
@@ -717,7 +829,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     ['page.js stalled after its headers', [], { stalled: new Set(['page.js']) },
      /page\.js could not be loaded \(no answer within 20 s/, 35000, null],
   ]) {
-    test(`${what}: the page says which file and what the server said, and offers to reload`, async () => {
+    chromium_only(`${what}: the page says which file and what the server said, and offers to reload`, async () => {
       const bare = await serve(site, new Set(hidden), options);
       const game = await GamePage.open(chromium.browser, bare.url, phone, { waitUntil: loaded });
       try {
@@ -739,7 +851,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     });
   }
 
-  test('without a sound the game plays on in silence', () => without('tobaru-suka.wav', async (game) => {
+  chromium_only('without a sound the game plays on in silence', () => without('tobaru-suka.wav', async (game) => {
     await game.until('the title screen', 'window.presents.length > 0');
     await game.click_surface(20, 20);  // a miss
     await game.until('the lock', 'document.pointerLockElement === document.body', 3000);
@@ -748,7 +860,27 @@ describe('a site with a file missing', { concurrency: true }, () => {
     assert.ok(game.errors.every((e) => /404|tobaru-suka/.test(e)), game.errors.join('\n'));
   }));
 
-  test('opened as a file, the page says it needs a web server', async () => {
+  both('in a frame sandboxed without allow-same-origin, the page says the frame must allow it', async () => {
+    const frame = '<!doctype html><iframe sandbox="allow-scripts" src="./" width="600" height="400"></iframe>';
+    const host = await serve(site, new Set(), { replaced: new Map([['frame.html', Buffer.from(frame)]]) });
+    const game = await GamePage.open(chromium.browser, `${host.url}frame.html`);
+    try {
+      const inner = () => game.tab.frames().find((f) => f !== game.tab.mainFrame());
+      await game.until('the frame', 'document.querySelector("iframe").contentWindow !== null');
+      let text = '';
+      for (const until = Date.now() + 10000; Date.now() < until && !/allow same-origin/.test(text);) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        text = inner() ? await inner().evaluate('document.getElementById("notice-text").textContent').catch(() => '') : '';
+      }
+      assert.match(text, /the frame must allow same-origin/);
+      assert.deepEqual(game.errors.filter((e) => /error/i.test(e) && !/favicon|404/.test(e)), []);
+    } finally {
+      await game.close();
+      await host.close();
+    }
+  });
+
+  chromium_only('opened as a file, the page says it needs a web server', async () => {
     const game = await GamePage.open(chromium.browser, `file://${path.join(site, 'index.html')}`);
     try {
       await game.until('the message', '!document.getElementById("notice").hidden', 10000);
@@ -766,10 +898,64 @@ describe('offline and installable', () => {
   const title_after = (game) => game.until('the title screen',
     'window.presents.length > 0 && !document.getElementById("window").hidden && window.presents[0]', 30000);
 
-  test('once loaded the game plays offline, and a new version served replaces the kept one', async () => {
-    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-site-'));
-    fs.cpSync(site, copy, { recursive: true });
-    const host = await serve(copy);
+  // A copy of the site in a folder of its own, served as a host that can be
+  // ended (offline: the browser's offline switch does not cover the service
+  // worker's own fetches) and come back on the same origin.
+  async function hosted_copy(folders = ['']) {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'marutawari-site-'));
+    for (const folder of folders) fs.cpSync(site, path.join(root, folder), { recursive: true });
+    const host = { root, server: await serve(root) };
+    host.url = host.server.url;
+    host.end = () => host.server.close();
+    host.serve = async (options = {}) => {
+      await host.server.close();
+      host.server = await serve(root, options.hidden, { ...options, port: new URL(host.url).port });
+    };
+    host.remove = async () => {
+      await host.server.close();
+      fs.rmSync(root, { recursive: true, force: true });
+    };
+    return host;
+  }
+
+  // Puts a new version of a file into a copy of the site, with the service
+  // worker the build would make for it. Returns the version.
+  function publish(folder, name, contents) {
+    fs.writeFileSync(path.join(folder, name), contents);
+    const worker = path.join(folder, 'sw.js');
+    const digest = crypto.createHash('sha256').update(contents).digest('hex');
+    const version = digest.slice(0, 16);
+    let text = fs.readFileSync(worker, 'utf8');
+    text = text.replace(new RegExp(`\\['${name.replace('.', '\\.')}', '[0-9a-f]+'\\]`), `['${name}', '${digest}']`);
+    text = text.replace(/const version = '[^']*'/, `const version = '${version}'`);
+    fs.writeFileSync(worker, text);
+    return version;
+  }
+
+  // The names of the caches of the origin, and the files each holds.
+  const kept = (game) => game.awaited(`(async () => {
+    const all = {};
+    for (const name of await caches.keys()) {
+      all[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname);
+    }
+    return all;
+  })()`);
+
+  // Once the version given has been tried: its install has begun (its cache
+  // is made first) and ended. Returns whether it was installed.
+  const tried = (game, version) => game.until('the install tried', `(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    const begun = (await caches.keys()).some((name) => name.includes('${version}'));
+    return begun && r.installing === null && { installed: r.waiting !== null };
+  })()`, 20000, 50);
+
+  const reload = async (game) => {
+    await game.tab.reload({ waitUntil: 'load' });
+    return title_after(game);
+  };
+
+  both('once loaded the game plays offline; a lost file is fetched again when online', async () => {
+    const host = await hosted_copy();
     const game = await GamePage.open(chromium.browser, host.url);
     try {
       await title_after(game);
@@ -779,36 +965,166 @@ describe('offline and installable', () => {
       for (const size of ['192x192', '512x512']) {
         const icon = manifest.icons.find((i) => i.sizes === size);
         assert.ok(icon, `an icon of ${size}`);
-        assert.ok(fs.existsSync(path.join(copy, icon.src)), icon.src);
+        assert.ok(fs.existsSync(path.join(host.root, icon.src)), icon.src);
       }
-      // Offline, a reload plays from the kept files.
-      await game.tab.setOfflineMode(true);
-      await game.tab.reload({ waitUntil: 'load' });
-      await title_after(game);
+      // With the server ended, a reload plays from the kept files.
+      await host.end();
+      await reload(game);
       await game.click_surface(20, 20);
       await game.until('a round offline', '!document.getElementById("crosshair").hidden', 3000);
-      await game.tab.setOfflineMode(false);
-      // A new version on the server: the next load installs it, the one
-      // after plays it, and the old files are gone.
-      fs.appendFileSync(path.join(copy, 'page.css'), '\n/* the new version */\n');
-      const worker = path.join(copy, 'sw.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, "const version = 'newer'"));
+      // A file lost from the copy cannot come from anywhere while offline...
+      const lose_wasm = `(async () => {
+        for (const name of await caches.keys()) await (await caches.open(name)).delete('marutawari.wasm');
+        return true;
+      })()`;
+      await game.awaited(lose_wasm);
       await game.tab.reload({ waitUntil: 'load' });
-      await game.until('the new version kept', `(async () => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0] === 'marutawari-newer';
-      })()`, 10000, 100);
-      await game.tab.reload({ waitUntil: 'load' });
-      await title_after(game);
-      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      await game.until('the failure offline', `/marutawari\\.wasm could not be loaded \\(the connection failed/
+        .test(document.getElementById('notice-text').textContent)`);
+      assert.deepEqual(game.errors.filter((e) => !/marutawari\.wasm|ERR_FAILED/.test(e)), []);
+      game.errors = [];
+      // ...and is fetched and kept again once the host is back.
+      await host.serve();
+      await reload(game);
+      await game.until('the copy complete', `(async () => {
+        for (const name of await caches.keys()) if (await (await caches.open(name)).match('marutawari.wasm')) return true;
+        return false;
+      })()`);
+      await host.end();
+      await reload(game);
+      assert.deepEqual(game.errors, []);
     } finally {
       await game.close();
-      host.close();
-      fs.rmSync(copy, { recursive: true, force: true });
+      await host.remove();
     }
   });
 
-  test('a cold load on a slow line, and a second load offline (figures only)', async () => {
+  both('a new version is kept only once the host serves all of its files; then it replaces the old', async () => {
+    const host = await hosted_copy();
+    const game = await GamePage.open(chromium.browser, host.url);
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      const old_css = fs.readFileSync(path.join(host.root, 'page.css'));
+      const version = publish(host.root, 'page.css', Buffer.concat([old_css, Buffer.from('\n/* the new version */\n')]));
+      // The new worker first, the old page.css still served (a proxy's copy).
+      await host.serve({ replaced: new Map([['page.css', old_css]]) });
+      await game.tab.reload({ waitUntil: 'load' });
+      assert.deepEqual(await tried(game, version), { installed: false }, 'the install refused');
+      for (const [name, files] of Object.entries(await kept(game))) {
+        if (name.includes(version)) assert.ok(!files.includes('/page.css'), `${name} holds the old page.css`);
+      }
+      await reload(game);
+      assert.doesNotMatch(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      // The whole new version: the next load keeps it, the one after plays it.
+      await host.serve();
+      await game.tab.reload({ waitUntil: 'load' });
+      await game.until('the new version kept', `caches.keys().then((names) =>
+        names.length === 1 && names[0].includes('${version}'))`, 20000, 100);
+      await reload(game);
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      await host.end();
+      await reload(game);
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the new version/);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+      await host.remove();
+    }
+  });
+
+  both('two copies on one origin keep their own offline copies', async () => {
+    const host = await hosted_copy(['a', 'b']);
+    publish(path.join(host.root, 'b'), 'page.css', '/* another version */\n');
+    // Copies kept by an earlier build, whose caches were named by version
+    // alone: one of /a/, one of a copy in /c/.
+    fs.writeFileSync(path.join(host.root, 'earlier.html'), `<!doctype html><script>
+      window.made = Promise.all([['a', 'aaaaaaaaaaaaaaaa'], ['c', 'cccccccccccccccc']].map(async ([folder, version]) =>
+        (await caches.open('marutawari-' + version)).put(folder + '/', new Response('earlier'))));
+    </script>`);
+    const earlier = await GamePage.open(chromium.browser, `${host.url}earlier.html`);
+    await earlier.awaited('window.made.then(() => true)');
+    await earlier.close();
+    const a = await GamePage.open(chromium.browser, `${host.url}a/`);
+    const b = await GamePage.open(chromium.browser, `${host.url}b/`);
+    try {
+      for (const game of [a, b]) {
+        await title_after(game);
+        await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      }
+      const names = Object.keys(await kept(a));
+      assert.equal(names.length, 3, JSON.stringify(names));
+      assert.ok(names.includes('marutawari-cccccccccccccccc'), `the earlier copy of /c/ kept: ${JSON.stringify(names)}`);
+      await host.end();
+      for (const game of [a, b]) {
+        await reload(game);
+        assert.deepEqual(game.errors, []);
+      }
+    } finally {
+      await a.close();
+      await b.close();
+      await host.remove();
+    }
+  });
+
+  both('a host without the manifest or an icon still gets an offline copy', async () => {
+    const host = await hosted_copy();
+    await host.serve({ hidden: new Set(['manifest.webmanifest', 'icon-512.png']) });
+    const game = await GamePage.open(chromium.browser, host.url);
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null', 20000);
+      await host.end();
+      await reload(game);
+      // Offline the browser asks in vain for the manifest that was never kept.
+      assert.ok(game.errors.every((e) => /404|manifest|icon|ERR_FAILED/i.test(e)), game.errors.join('\n'));
+    } finally {
+      await game.close();
+      await host.remove();
+    }
+  });
+
+  both('Reload after a damaged copy failed brings a whole version, the kept one or a new one', async () => {
+    const host = await hosted_copy();
+    const game = await GamePage.open(chromium.browser, host.url);
+    const damage = `(async () => {
+      const name = (await caches.keys())[0];
+      await (await caches.open(name)).put('marutawari.wasm', new Response('damaged', { headers: { 'Content-Type': 'application/wasm' } }));
+      return true;
+    })()`;
+    const press_reload = async () => {
+      await game.until('the failure', `/not a program/.test(document.getElementById('notice-text').textContent)`);
+      const button = await game.read(`(() => {
+        const r = document.getElementById('again').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      })()`);
+      await Promise.all([game.tab.waitForNavigation({ waitUntil: 'load', timeout: 30000 }), game.click(button.x, button.y)]);
+      await title_after(game);
+    };
+    try {
+      await title_after(game);
+      await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
+      // The same version on the host.
+      await game.awaited(damage);
+      await game.tab.reload({ waitUntil: 'load' });
+      await press_reload();
+      // A fixed version on the host.
+      await game.awaited(damage);
+      publish(host.root, 'page.css', '/* the fixed version */\n');
+      await game.tab.reload({ waitUntil: 'load' });
+      await press_reload();
+      assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the fixed version/);
+      await host.end();
+      await reload(game);
+      game.errors = game.errors.filter((e) => !/program|wasm|WebAssembly/i.test(e));
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+      await host.remove();
+    }
+  });
+
+  chromium_only('a cold load on a slow line, and a second load offline (figures only)', async () => {
     const host = await serve(site);  // an origin of its own: nothing kept yet
     const tab = await chromium.browser.newPage();
     const game = new GamePage(tab);
@@ -828,7 +1144,7 @@ describe('offline and installable', () => {
       await tab.goto(host.url, { waitUntil: 'load' });
       const cold = await title_after(game);
       await game.until('the files kept', 'navigator.serviceWorker.controller !== null', 30000);
-      await tab.setOfflineMode(true);
+      await host.close();
       await tab.reload({ waitUntil: 'load' });
       const offline = await title_after(game);
       console.log(`load: the first title frame ${cold.toFixed(0)} ms into a cold load at 10 Mbit/s ` +
@@ -840,7 +1156,7 @@ describe('offline and installable', () => {
   });
 });
 
-test('download size (figures only)', () => {
+chromium_only('download size (figures only)', () => {
   // What a browser fetches to play, and what the offline copy adds (the
   // installed app's large icons, the service worker); the licence is served
   // but not fetched.

@@ -77,16 +77,17 @@ var Module = window.Module || {};
     const s = Math.max(1, Math.min(Math.floor(vw / outer_w), Math.floor(vh / outer_h)));
     // The canvas's corner on a whole device pixel, so its pixels are the
     // screen's. Browsers place boxes in 1/64 CSS pixels, so the corner is
-    // moved to the nearest device pixel whose CSS position they can hold.
-    const on_grid = (device) => {
-      for (let d = device; d < device + 64 * Math.ceil(ratio); ++d) {
-        const units = (d / ratio) * 64;
-        if (Math.abs(units - Math.round(units)) < 1e-6) return d;
-      }
-      return device;
+    // moved to the nearest device pixel whose CSS position they can hold,
+    // and to a whole CSS pixel where one is near: Chromium draws a canvas
+    // whose corner is on half a CSS pixel one device pixel off at ratio 2.
+    const held = (d, parts) => Math.abs((d / ratio) * parts - Math.round((d / ratio) * parts)) < 1e-6;
+    const near = (device, parts, reach) => {
+      for (let d = device; d < device + reach * Math.ceil(ratio); ++d) if (held(d, parts)) return d;
+      return null;
     };
-    const left = on_grid(Math.max(0, Math.floor((vw - outer_w * s) / 2)) + l.frame * s);
-    const top = on_grid(Math.max(0, Math.floor((vh - outer_h * s) / 2)) + (l.frame + l.caption) * s);
+    const corner = (device) => near(device, 1, 8) ?? near(device, 64, 64) ?? device;
+    const left = corner(Math.max(0, Math.floor((vw - outer_w * s) / 2)) + l.frame * s);
+    const top = corner(Math.max(0, Math.floor((vh - outer_h * s) / 2)) + (l.frame + l.caption) * s);
     const css = (device) => `${device / ratio}px`;
     // The window's frame and caption behind it, drawn by page.css.
     const win = element('window');
@@ -107,7 +108,7 @@ var Module = window.Module || {};
     // pixels comes out a device pixel short: a few game pixels of the
     // frame's colour right and below the client area make it up.
     const fit = (count) => {
-      for (let n = count; n < count + 64 * Math.ceil(ratio); ++n) if (on_grid(n * s) === n * s) return n;
+      for (let n = count; n < count + 64 * Math.ceil(ratio); ++n) if (held(n * s, 64)) return n;
       return count;
     };
     const width = fit(l.client_width), height = fit(l.client_height);
@@ -189,11 +190,26 @@ var Module = window.Module || {};
     return box;
   }
 
-  function set_cursor(x, y) {
+  // Where the cursor was put lately, each place with the tick it was put
+  // there (for a move, when the browser received it), so a stroke can read
+  // it as of its deadline, also when the page was handed moves after it.
+  const trail = [];
+  const trail_ms = 1000;
+
+  function set_cursor(x, y, at = arrival(null)) {
     const d = desktop();
     page.cursor.x = clamp(x, d.left, d.right - 1);
     page.cursor.y = clamp(y, d.top, d.bottom - 1);
+    trail.push({ at, x: page.cursor.x, y: page.cursor.y });
+    while (trail.length > 1 && ((at - trail[1].at) | 0) > trail_ms) trail.shift();
     draw_crosshair();
+  }
+
+  // The cursor as the moves that arrived before `as_of` (a tick) left it.
+  function cursor_as_of(as_of) {
+    if (as_of === null) return page.cursor;
+    for (let i = trail.length - 1; i >= 0; --i) if (((trail[i].at - as_of) | 0) < 0) return trail[i];
+    return trail.length > 0 ? trail[0] : page.cursor;
   }
 
   // A scroll moves the page under the kept cursor; in a round the cursor
@@ -262,37 +278,63 @@ var Module = window.Module || {};
   });
   document.addEventListener('pointerlockerror', () => {});
 
+  // The mouse's position from pointer events, which give fractions of a
+  // CSS pixel where mouse events give whole ones: where a game pixel is
+  // smaller than a CSS pixel, some would be out of reach. The buttons are
+  // still taken from mouse events, which come for each button.
+  const exact = { x: 0, y: 0 };
+  const note_exact = (e) => {
+    if (e.pointerType !== 'touch') Object.assign(exact, { x: e.clientX, y: e.clientY });
+  };
+  document.addEventListener('pointerdown', note_exact);
+  document.addEventListener('pointerup', note_exact);
+  // A mouse event's position, as exactly as its pointer event gave it.
+  const position = (e) =>
+    (Math.abs(exact.x - e.clientX) < 1 && Math.abs(exact.y - e.clientY) < 1 ? [exact.x, exact.y] : [e.clientX, e.clientY]);
+
   // Without the lock the motion is taken from the pointer's own positions:
   // browsers report none for the first move after the lock ends, or invent
   // some when a tab comes back to the front.
   const pointer = { x: 0, y: 0 };
-  function moved_by(e) {
-    const by = page.locked ? [e.movementX, e.movementY] : [e.clientX - pointer.x, e.clientY - pointer.y];
-    pointer.x = e.clientX;
-    pointer.y = e.clientY;
+  function moved_by(e, [x, y]) {
+    const by = page.locked ? [e.movementX, e.movementY] : [x - pointer.x, y - pointer.y];
+    pointer.x = x;
+    pointer.y = y;
     return by;
   }
 
-  document.addEventListener('mousemove', (e) => {
-    const [dx, dy] = moved_by(e);
-    if (page.in_round) {
-      set_cursor(page.cursor.x + dx, page.cursor.y + dy);
-    } else {
-      set_cursor(e.clientX, e.clientY);
+  // Where the browser has them, raw updates come as soon as the page is
+  // free; plain moves may wait for the browser's next frame. Either may stand
+  // for several moves that came while the page was busy, each kept with its
+  // own moment.
+  const motion = 'onpointerrawupdate' in window ? 'pointerrawupdate' : 'pointermove';
+  document.addEventListener(motion, (e) => {
+    if (e.pointerType === 'touch') return;  // a finger has its own listeners
+    const parts = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const part of parts.length > 0 ? parts : [e]) {
+      const [dx, dy] = moved_by(part, [part.clientX, part.clientY]);
+      if (page.in_round) {
+        set_cursor(page.cursor.x + dx, page.cursor.y + dy, arrival(part));
+      } else {
+        set_cursor(part.clientX, part.clientY, arrival(part));
+      }
     }
+    note_exact(e);
   });
 
   document.addEventListener('mousedown', (e) => {
-    moved_by(e);
+    const [x, y] = position(e);
+    moved_by(e, [x, y]);
     start_audio();
-    if (!page.in_round) set_cursor(e.clientX, e.clientY);
+    if (!page.in_round) set_cursor(x, y, arrival(e));
     if (over_surface(page.cursor.x, page.cursor.y)) e.preventDefault();
   });
 
   document.addEventListener('mouseup', (e) => {
-    moved_by(e);
+    const [ex, ey] = position(e);
+    moved_by(e, [ex, ey]);
     start_audio();
-    if (!page.in_round) set_cursor(e.clientX, e.clientY);
+    if (!page.in_round) set_cursor(ex, ey, arrival(e));
     const x = page.cursor.x, y = page.cursor.y;
     // Back into the lock after the player left it in a round.
     if (page.in_round && !page.locked && e.button !== 2 && over_surface(x, y)) request_lock();
@@ -415,7 +457,59 @@ var Module = window.Module || {};
     page.in_round = false;
     release_lock();
     draw_crosshair();
+    program_failed();
     show_notice(`marutawari: ${message}`, 'もう一度読み込む (Reload)');
+    element('again').onclick = reload_newest;
+  }
+
+  // --- the offline copy. Where the browser keeps none (or refuses it to
+  // this page), the page is online only.
+  const workers = (() => {
+    try {
+      return navigator.serviceWorker || null;
+    } catch (e) {
+      return null;
+    }
+  })();
+  let program_failed = null;
+  const program_not_started = new Promise((resolve) => { program_failed = resolve; });
+
+  // Waits for what `start` sets off to call back, or `ms` at most.
+  const within = (ms, start) => new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    start(() => { clearTimeout(timer); resolve(); });
+  });
+
+  // After a failure Reload loads the newest whole version: a new one on the
+  // server takes over first; without one, the kept copy drops what of it is
+  // damaged, and the next load fetches that again.
+  async function newest_copy() {
+    const registration = workers && await workers.getRegistration();
+    if (!registration) return;
+    await within(10000, (done) => registration.update().then(done, done));
+    const next = registration.installing || registration.waiting;
+    if (next) {
+      if (next.state === 'installing') {
+        await within(10000, (done) => next.addEventListener('statechange', done, { once: true }));
+      }
+      if (next.state === 'installed') {
+        await within(5000, (done) => {
+          workers.addEventListener('controllerchange', done, { once: true });
+          next.postMessage('take over');
+        });
+        return;
+      }
+    }
+    if (!registration.active) return;
+    await within(5000, (done) => {
+      workers.addEventListener('message', (e) => { if (e.data === 'checked') done(); });
+      registration.active.postMessage('check');
+    });
+  }
+
+  function reload_newest() {
+    element('again').disabled = true;
+    newest_copy().catch(() => {}).then(() => location.reload());
   }
 
   element('close').addEventListener('click', (e) => queue({ kind: 2, button: 0, x: 0, y: 0, at: arrival(e) }));
@@ -492,7 +586,10 @@ var Module = window.Module || {};
         channel.port2.postMessage(0);
       });
     },
-    cursor_in_client: () => in_client(page.cursor.x, page.cursor.y),
+    cursor_in_client(as_of) {
+      const at = cursor_as_of(as_of);
+      return in_client(at.x, at.y);
+    },
     move_cursor_in_client(x, y) {
       // Only the page's own cursor can be moved, and it is the page's only in a round.
       if (!page.in_round) return;
@@ -625,6 +722,13 @@ var Module = window.Module || {};
          'run scripts/serve-web, or put the folder on a web host.');
     return;
   }
+  // A frame sandboxed without allow-same-origin gives the page an origin of
+  // its own, which may fetch none of the site's files.
+  if (window.origin === 'null') {
+    fail('the page is in a frame that keeps it from its own files: the frame must allow same-origin ' +
+         '(sandbox="allow-scripts allow-same-origin").');
+    return;
+  }
   start_program();
   for (const name of sound_files) {
     fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
@@ -639,12 +743,13 @@ var Module = window.Module || {};
   manifest.rel = 'manifest';
   manifest.href = 'manifest.webmanifest';
   document.head.appendChild(manifest);
-  if ('serviceWorker' in navigator) {
+  if (workers) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').then((registration) => {
-        // A new version takes over only once this page has its program.
+      workers.register('sw.js').then((registration) => {
+        // A new version takes over once this page has its program, or once
+        // it could not start it: the next load then plays the new version.
         const take_over = (worker) => { if (worker) worker.postMessage('take over'); };
-        program_loaded.then(() => {
+        Promise.race([program_loaded, program_not_started]).then(() => {
           take_over(registration.waiting);
           registration.addEventListener('updatefound', () => {
             const worker = registration.installing;
