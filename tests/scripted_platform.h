@@ -9,6 +9,7 @@
 
 #include "chance.h"
 #include "platform.h"
+#include "tick_arithmetic.h"
 
 // Thrown by end(): the test unwinds where the real program would exit.
 struct ProcessEnded {};
@@ -81,9 +82,7 @@ class ScriptedPlatform final : public Platform {
     Action action;
   };
   void deliver_due(InputHandlers& handlers);
-  static bool not_after(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) <= 0;
-  }
+  static bool not_after(std::uint32_t a, std::uint32_t b) { return ticks_after(a, b) <= 0; }
   static bool before(std::uint32_t a, std::uint32_t b) { return !not_after(b, a); }
 
   std::vector<Event> events_;  // kept in time order

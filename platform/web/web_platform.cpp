@@ -8,6 +8,7 @@
 #include "page_bridge.h"
 #include "screen_scale.h"
 #include "surface.h"
+#include "tick_arithmetic.h"
 #include "window_face.h"
 
 namespace {
@@ -90,7 +91,7 @@ void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
     // the page's handler ran after it; checked once more after waking.
     if (deliver_pending(handlers, deadline)) return;
     const double now = emscripten_get_now();
-    const auto left_ticks = static_cast<std::int32_t>(deadline - tick());
+    const std::int32_t left_ticks = ticks_after(deadline, tick());
     if (left_ticks <= 0) return;
     // The whole rest is slept in the browser's event loop, so input is
     // handled as it comes; the page's timer lands on time (see page.js).
