@@ -3,6 +3,7 @@
 
 #include "game.h"
 #include "rounding.h"
+#include "scene_geometry.h"
 #include "score.h"
 #include "text_placement.h"
 #include "texts.h"
@@ -25,7 +26,7 @@ void Game::ending(std::int32_t Ch) {
 
 void Game::settle(std::int32_t Ch) {
   auto& score = rec_.score;
-  score[score_base] = saturate16(1000 - std::abs(Ch - 155) * 10);
+  score[score_base] = saturate16(1000 - std::abs(Ch - ideal_row) * 10);
   for (int i = 0; i < trunk_rows; ++i) {
     if (i == Ch - first_trunk_row) continue;  // hits on the felling row are free
     const double scars = score[score_scars] - rec_.notch[static_cast<std::size_t>(i)] / 2.0 * 5;
