@@ -32,7 +32,7 @@ void Game::game_start() {
   for (int i = 0; i < 5; ++i) surface_.circle({119 + 32 * i, 0}, 20, colours::light_green);
   surface_.fill_style = FillStyle::transparent;
 
-  ex_print(0, 199, texts::gauge_frame, colours::grey, 9, regular, left_aligned);
+  ex_print(0, 199, printed::gauge_frame, colours::grey, left_aligned);
 
   rec_.swing_pos = {0, 0};
   rec_.notch.fill(0);

@@ -31,11 +31,11 @@ void Game::game_main() {
 
     if (now == 0) {
       surface_.filled_box({0, 64}, {95, 99}, colours::black);
-      ex_print(6, 199, texts::gauge_marks, colours::grey, 9, regular, left_aligned);
+      ex_print(6, 199, texts::gauge_marks, printed::gauge_frame, colours::grey, left_aligned);
     }
     const Colour mark = now <= impact ? colours::light_yellow : colours::light_red;
-    ex_print(static_cast<std::int16_t>(6 + 6 * (now % swing_steps)), 199, texts::gauge_mark, mark,
-             9, regular, left_aligned);
+    ex_print(static_cast<std::int16_t>(6 + 6 * (now % swing_steps)), 199, texts::gauge_mark,
+             printed::gauge_frame, mark, left_aligned);
 
     if (now == impact) {
       resolve_stroke();
@@ -57,14 +57,14 @@ void Game::resolve_stroke() {
 
   if (!hit) {
     platform_.play_sound(program_file(platform_, sound_files::miss));
-    ex_print(0, 64, texts::miss_word, colours::white, 24, bold, left_aligned);
+    ex_print(0, 64, printed::miss_word, colours::white, left_aligned);
     rec_.last_hit = 0;
     rec_.score[score_misses] = saturate16(rec_.score[score_misses] - 50);
     return;
   }
 
   platform_.play_sound(program_file(platform_, sound_files::hit));
-  ex_print(0, 64, texts::hit_word, colours::white, 24, bold, left_aligned);
+  ex_print(0, 64, printed::hit_word, colours::white, left_aligned);
   rec_.last_hit = -1;
   std::uint8_t& depth = rec_.notch[static_cast<std::size_t>(at.y - first_trunk_row)];
   // A cut four pixels long at the notch's bottom.
