@@ -1,9 +1,10 @@
 #include "windows_platform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "error_line.h"
 #include "module_directory.h"
 #include "placement.h"
 #include "screen_scale.h"
@@ -177,9 +178,8 @@ void WindowsPlatform::move_cursor(PointXY game) {
   }
   if (!warps_fail_) {
     warps_fail_ = true;
-    std::fprintf(stderr, "marutawari: the cursor could not be moved to (%d, %d)\n", screen.x,
-                 screen.y);
-    std::fflush(stderr);
+    error_line("the cursor could not be moved to (" + std::to_string(screen.x) + ", " +
+               std::to_string(screen.y) + ")");
   }
 }
 

@@ -3,10 +3,10 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 
 #include "backend.h"
+#include "error_line.h"
 
 void prepare_process() {
   // A launcher may start the game with standard input, output or error
@@ -34,6 +34,4 @@ void prepare_process() {
 // No box: every start failure here is about the display itself (none, the
 // wrong kind, a window manager that does not answer), where a box could not
 // show either, and a box is a helper process that could outlive the game.
-void report_start_failure(const std::string& message) {
-  std::fprintf(stderr, "marutawari: %s\n", message.c_str());
-}
+void report_start_failure(const std::string& message) { error_line(message); }

@@ -8,15 +8,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "clock.h"
+#include "error_line.h"
 #include "sound_file.h"
 
 namespace {
@@ -81,10 +82,7 @@ namespace {
 bool take_no_thread_line(SoundState& s) { return !std::exchange(s.said_no_thread, true); }
 
 void say_no_thread(const std::string& why) {
-  std::fprintf(stderr,
-               "marutawari: no thread could be started for the sound (%s); the round plays in "
-               "silence\n",
-               why.c_str());
+  error_line("no thread could be started for the sound (" + why + "); the round plays in silence");
 }
 
 // SDL tells that it could not start its audio thread only in its error text.
@@ -285,10 +283,8 @@ void run_worker(const std::shared_ptr<SoundState>& shared) {
           s.said_no_answer = true;
           s.busy = true;
           lock.unlock();  // standard error may be a pipe nobody reads
-          std::fprintf(stderr,
-                       "marutawari: the sound device did not open within %lld s; the round "
-                       "plays in silence\n",
-                       static_cast<long long>(open_limit.count()));
+          error_line("the sound device did not open within " + std::to_string(open_limit.count()) +
+                     " s; the round plays in silence");
           lock.lock();
           s.busy = false;
         }
