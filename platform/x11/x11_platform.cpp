@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "backend.h"
 #include "clock.h"
 #include "sound_player.h"
 
@@ -70,10 +69,6 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   std::unique_ptr<X11Platform> platform(new X11Platform(surface));
   if (!platform->window_.open(error) || !platform->presenter_.open(error)) return nullptr;
   return platform;
-}
-
-std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
-  return X11Platform::create(surface, error);
 }
 
 X11Platform::X11Platform(const Surface& surface) : presenter_(surface, window_) {

@@ -1,4 +1,6 @@
+// What the browser backend gives the composition root (backend.h).
 #include "backend.h"
+
 #include "error_line.h"
 #include "page_bridge.h"
 #include "web_platform.h"
