@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "chance.h"
 #include "colour.h"
 #include "game_record.h"
 #include "platform.h"
@@ -26,6 +27,8 @@ class Game final : public InputHandlers {
   void on_close_request() override;
 
   const GameRecord& record() const { return rec_; }
+  // The random numbers of the cursor's throws, seeded as the game loads.
+  Chance& chance() { return chance_; }
 
  private:
   // The screens and loops.
@@ -51,4 +54,5 @@ class Game final : public InputHandlers {
   Platform& platform_;
   Surface& surface_;
   GameRecord rec_;
+  Chance chance_;
 };

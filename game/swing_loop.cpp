@@ -78,6 +78,6 @@ void Game::resolve_stroke() {
 }
 
 void Game::throw_cursor(PointXY at) {
-  const CursorThrow t = random_cursor_throw([&] { return platform_.chance(); });
+  const CursorThrow t = random_cursor_throw([&] { return chance_.next(); });
   platform_.move_cursor({rec_.org_x + at.x + t.dx, rec_.org_y + at.y + t.dy});
 }

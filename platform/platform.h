@@ -87,9 +87,9 @@ class Platform {
   // empty when it cannot be found.
   virtual std::string program_directory() = 0;
 
-  virtual void seed_chance() = 0;
-  // Uniform in [0, 1); never 1.
-  virtual float chance() = 0;
+  // A seed for the game's random numbers (chance.h), from the clock, so that
+  // every start differs.
+  virtual std::uint64_t clock_seed() = 0;
 
   // Ends the process at once; nothing after it runs.
   [[noreturn]] virtual void end() = 0;

@@ -60,8 +60,7 @@ class MeasuringPlatform final : public Platform {
   void swing_ends() override { real_.swing_ends(); }
   void play_sound(const std::string& path) override { real_.play_sound(path); }
   std::string program_directory() override { return real_.program_directory(); }
-  void seed_chance() override { real_.seed_chance(); }
-  float chance() override { return real_.chance(); }
+  std::uint64_t clock_seed() override { return real_.clock_seed(); }
   [[noreturn]] void end() override {
     real_.end();
     std::abort();  // not reached: the real platform has ended the process

@@ -171,9 +171,8 @@ void WebPlatform::play_sound(const std::string& path) { page_bridge::play_sound(
 
 std::string WebPlatform::program_directory() { return page_bridge::directory(); }
 
-void WebPlatform::seed_chance() {
-  chance_.seed(
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+std::uint64_t WebPlatform::clock_seed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 // A page cannot end its own tab: the game stops for good and the page offers

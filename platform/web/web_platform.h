@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "chance.h"
 #include "colour.h"
 #include "platform.h"
 
@@ -31,8 +30,7 @@ class WebPlatform final : public Platform {
   void move_cursor(PointXY screen) override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
-  void seed_chance() override;
-  float chance() override { return chance_.next(); }
+  std::uint64_t clock_seed() override;
   [[noreturn]] void end() override;
 
  private:
@@ -52,5 +50,4 @@ class WebPlatform final : public Platform {
   // corner, so for the game the window never moves.
   PointXY placed_{};
   bool in_round_ = false;
-  Chance chance_;
 };

@@ -192,11 +192,11 @@ void WindowsPlatform::play_sound(const std::string& path) {
 
 std::string WindowsPlatform::program_directory() { return module_directory(); }
 
-void WindowsPlatform::seed_chance() {
+std::uint64_t WindowsPlatform::clock_seed() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
   const auto wall = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  chance_.seed(wall ^ static_cast<std::uint64_t>(clock_.now_us()));
+  return wall ^ static_cast<std::uint64_t>(clock_.now_us());
 }
 
 void WindowsPlatform::end() {

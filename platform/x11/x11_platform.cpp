@@ -120,9 +120,8 @@ std::string X11Platform::program_directory() {
   return dir;
 }
 
-void X11Platform::seed_chance() {
-  chance_.seed(
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+std::uint64_t X11Platform::clock_seed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 void X11Platform::end() {
