@@ -22,12 +22,12 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "harness"))
 from bench_report import run_alone  # noqa: E402
 from bench_process import Sample  # noqa: E402
 from desktop import Game, wait_for  # noqa: E402
 from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
-from test_player import wav_samples  # noqa: E402
+from game_facts import HIT_SOUND, wav_samples  # noqa: E402
 
 EARLY = 0.005
 ROWS = (40, 60, 80, 100, 120, 140, 160, 180)  # fewer than 12 hits a row: no felling
@@ -115,7 +115,7 @@ def one_round(desktop, build_dir, run, strokes):
         os.close(reader)
 
     # When each hit sound's first samples arrived, in the order they played.
-    hit = bytes(wav_samples(os.path.join(build_dir, "tobaru-hit.wav"))[:256])
+    hit = bytes(wav_samples(os.path.join(build_dir, HIT_SOUND))[:256])
     heard, at = [], stream.find(hit)
     while at >= 0:
         heard.append(next(t for offset, end, t in arrivals if offset <= at < end))

@@ -16,6 +16,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "harness"))
+# The wine driver is the Windows tests' own.
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from bench_process import cpu_seconds  # noqa: E402
 from bench_report import run_alone  # noqa: E402

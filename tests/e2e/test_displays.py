@@ -5,10 +5,11 @@ import os
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import CLIENT_H, CLIENT_W, Desktop, Game, wait_for  # noqa: E402
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
+from game_facts import BINARY  # noqa: E402
 
 
 def title_client_area(depth):

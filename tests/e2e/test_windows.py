@@ -10,9 +10,11 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
                      TimedOut, wait_for)
+from game_facts import IDEAL  # noqa: E402
 
 # The game's folder: the unzipped download, or the build directory.
 GAME_DIR = os.environ.get("MARUTAWARI_WINDOWS_GAME_DIR", "build/windows")
@@ -21,7 +23,6 @@ EXE = os.path.join(GAME_DIR, "marutawari.exe")
 GAME_FILES = ["IPA_Font_License.txt", "LICENSE.txt", "README.txt", "marutawari.exe",
               "tobaru-hit.wav", "tobaru-suka.wav"]
 LINUX_BINARY = os.environ.get("MARUTAWARI_LINUX_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
 CAPTION = "ざくろの丸太割"
 WINE_ENV = {"WINEDEBUG": "-all",
             # A crash exits (status 5) instead of waiting in the debugger.
