@@ -15,6 +15,7 @@
 #include "game.h"
 #include "start_up.h"
 #include "surface.h"
+#include "tick_arithmetic.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class MeasuringPlatform final : public Platform {
   WindowMetrics window_metrics() override { return real_.window_metrics(); }
   void pump_until(std::uint32_t deadline, InputHandlers& h) override {
     real_.pump_until(deadline, h);
-    if (static_cast<std::int32_t>(real_.tick() - deadline) >= 0) {
+    if (!tick_before(real_.tick(), deadline)) {
       wait_ends.push_back(now_ns());
       if (wait_ends.size() > steps_) report_and_end();
     }
