@@ -4,6 +4,7 @@
 #include <windows.h>
 #endif
 
+#include "backend.h"
 #include "game.h"
 #include "start_up.h"
 #include "surface.h"
@@ -15,7 +16,12 @@ int play() {
   const std::unique_ptr<Platform> platform = start_up(surface);
   if (!platform) return 1;
   Game game(*platform, surface);
-  game.on_load();
+  try {
+    game.on_load();
+  } catch (const StartFailure& failure) {
+    report_start_failure(failure.message);
+    return 1;
+  }
   for (;;) platform->pump(game);
 }
 

@@ -1,5 +1,5 @@
 // Synthesises the game's two sounds, the same bytes on every run:
-//   make_sounds DIR  writes DIR/tobaru-hit.wav and DIR/tobaru-suka.wav
+//   make_sounds DIR  writes the hit and the miss into DIR, under their names in sound_files.h
 // A hit is a short dry knock of wood; a miss is a short airy swish.
 #include <cmath>
 #include <cstdint>

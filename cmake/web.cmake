@@ -8,15 +8,20 @@ set_target_properties(marutawari PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MARUTAWAR
 
 include(${CMAKE_SOURCE_DIR}/cmake/font_source.cmake)
 
-# Source file => name on the site.
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/web/page)
-# The manifest names the version it belongs to.
-configure_file(${page_dir}/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest @ONLY)
+# The page and its manifest with the window's caption filled in; the
+# manifest also names the version it belongs to.
+set(filled_dir ${CMAKE_BINARY_DIR}/page)
+foreach(name index.html manifest.webmanifest)
+  configure_file(${page_dir}/${name} ${filled_dir}/${name} @ONLY)
+endforeach()
+
+# Source file => name on the site.
 set(site_files
-  "${page_dir}/index.html=index.html"
+  "${filled_dir}/index.html=index.html"
   "${page_dir}/page.js=page.js"
   "${page_dir}/page.css=page.css"
-  "${CMAKE_BINARY_DIR}/manifest.webmanifest=manifest.webmanifest"
+  "${filled_dir}/manifest.webmanifest=manifest.webmanifest"
   "${MARUTAWARI_FONT_LICENCE}=IPA_Font_License.txt"
 )
 foreach(size ${MARUTAWARI_ICON_SIZES} ${MARUTAWARI_APP_ICON_SIZES})

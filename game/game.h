@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "chance.h"
 #include "colour.h"
 #include "game_record.h"
 #include "platform.h"
+#include "printed_texts.h"
 
 class Surface;
 
@@ -25,6 +27,8 @@ class Game final : public InputHandlers {
   void on_close_request() override;
 
   const GameRecord& record() const { return rec_; }
+  // The random numbers of the cursor's throws, seeded as the game loads.
+  Chance& chance() { return chance_; }
 
  private:
   // The screens and loops.
@@ -37,12 +41,18 @@ class Game final : public InputHandlers {
   void settle(std::int32_t Ch);
   void animation();
 
-  void ex_print(std::int16_t Ix, std::int16_t Iy, std::string_view Pst, Colour Cc, std::uint8_t Fs,
-                std::int16_t Bf, std::uint8_t Al);
+  // ex_print in the size Fs and weight Bf of the text's own entry.
+  void ex_print(std::int16_t Ix, std::int16_t Iy, const PrintedText& Pst, Colour Cc,
+                std::uint8_t Al);
+  // A text put together from entries' characters (an amount, a part of the
+  // gauge), in the size and weight of the entry `like`.
+  void ex_print(std::int16_t Ix, std::int16_t Iy, std::string_view Pst, const PrintedText& like,
+                Colour Cc, std::uint8_t Al);
   void wait(std::int32_t Bt, std::int32_t Wt);
   std::int32_t tick() { return static_cast<std::int32_t>(platform_.tick()); }
 
   Platform& platform_;
   Surface& surface_;
   GameRecord rec_;
+  Chance chance_;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "point_xy.h"
+#include "scene_geometry.h"
 
 enum class Scene : std::uint8_t { title = 0, play = 1, falling = 2, result = 3 };
 
@@ -12,8 +13,6 @@ enum class Scene : std::uint8_t { title = 0, play = 1, falling = 2, result = 3 }
 // table holds a second half-circle for the follow-through after a miss.
 inline constexpr std::uint8_t swing_steps = 16;
 inline constexpr std::size_t swing_positions = 2 * std::size_t{swing_steps};
-inline constexpr int trunk_rows = 174;  // trunk row i is surface row i + 22
-inline constexpr int first_trunk_row = 22;
 
 // Indices of the record's small arrays.
 inline constexpr std::size_t score_base = 0, score_scars = 1, score_misses = 2;

@@ -11,7 +11,7 @@ void Game::on_load() {
   const PointXY origin = screen_origin(platform_.window_metrics());
   rec_.org_x = origin.x;
   rec_.org_y = origin.y;
-  platform_.seed_chance();
+  chance_.seed(platform_.clock_seed());
 }
 
 void Game::on_release(MouseButton button) {

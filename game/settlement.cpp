@@ -3,6 +3,7 @@
 
 #include "game.h"
 #include "rounding.h"
+#include "scene_geometry.h"
 #include "score.h"
 #include "text_placement.h"
 #include "texts.h"
@@ -25,7 +26,7 @@ void Game::ending(std::int32_t Ch) {
 
 void Game::settle(std::int32_t Ch) {
   auto& score = rec_.score;
-  score[score_base] = saturate16(1000 - std::abs(Ch - 155) * 10);
+  score[score_base] = saturate16(1000 - std::abs(Ch - ideal_row) * 10);
   for (int i = 0; i < trunk_rows; ++i) {
     if (i == Ch - first_trunk_row) continue;  // hits on the felling row are free
     const double scars = score[score_scars] - rec_.notch[static_cast<std::size_t>(i)] / 2.0 * 5;
@@ -37,22 +38,24 @@ void Game::settle(std::int32_t Ch) {
 
   const auto total_colour =
       palette[static_cast<std::size_t>(15 - (new_record ? 1 : 0) - (total < 0 ? 3 : 0))];
-  ex_print(0, 0, texts::felled, colours::light_green, 18, bold, left_aligned);
-  ex_print(0, 36, texts::assessment, colours::light_blue, 9, regular, left_aligned);
-  ex_print(7, 48, texts::base_amount, colours::white, 9, regular, left_aligned);
-  ex_print(109, 48, yen_amount(score[score_base]), colours::white, 9, regular, right_aligned);
-  ex_print(7, 60, texts::technique_fee, colours::white, 9, regular, left_aligned);
-  ex_print(31, 72, texts::scars, colours::white, 9, regular, left_aligned);
-  ex_print(109, 72, yen_amount(score[score_scars]), colours::light_red, 9, regular, right_aligned);
-  ex_print(31, 84, texts::misses, colours::white, 9, regular, left_aligned);
-  ex_print(109, 84, yen_amount(score[score_misses]), colours::light_red, 9, regular, right_aligned);
-  ex_print(0, 96, texts::rule, colours::white, 9, regular, left_aligned);
-  ex_print(7, 108, texts::total, colours::white, 9, regular, left_aligned);
-  ex_print(109, 108, yen_amount(total), total_colour, 9, regular, right_aligned);
+  ex_print(0, 0, printed::felled, colours::light_green, left_aligned);
+  ex_print(0, 36, printed::assessment, colours::light_blue, left_aligned);
+  ex_print(7, 48, printed::base_amount, colours::white, left_aligned);
+  ex_print(109, 48, yen_amount(score[score_base]), printed::digits, colours::white, right_aligned);
+  ex_print(7, 60, printed::technique_fee, colours::white, left_aligned);
+  ex_print(31, 72, printed::scars, colours::white, left_aligned);
+  ex_print(109, 72, yen_amount(score[score_scars]), printed::digits, colours::light_red,
+           right_aligned);
+  ex_print(31, 84, printed::misses, colours::white, left_aligned);
+  ex_print(109, 84, yen_amount(score[score_misses]), printed::digits, colours::light_red,
+           right_aligned);
+  ex_print(0, 96, printed::rule, colours::white, left_aligned);
+  ex_print(7, 108, printed::total, colours::white, left_aligned);
+  ex_print(109, 108, yen_amount(total), printed::digits, total_colour, right_aligned);
   // Drawn in black when there is no record, so it cannot be seen.
-  ex_print(109, 108, texts::new_legend, new_record ? colours::light_yellow : colours::black, 9,
-           regular, left_aligned);
-  ex_print(0, 200, texts::please_click, colours::white, 9, regular, left_aligned);
+  ex_print(109, 108, printed::new_legend, new_record ? colours::light_yellow : colours::black,
+           left_aligned);
+  ex_print(0, 200, printed::please_click, colours::white, left_aligned);
 
   if (new_record) rec_.legend = total;
 }

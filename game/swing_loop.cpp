@@ -1,5 +1,6 @@
 #include "cursor_throw.h"
 #include "game.h"
+#include "scene_geometry.h"
 #include "score.h"
 #include "sound_files.h"
 #include "surface.h"
@@ -7,7 +8,6 @@
 #include "texts.h"
 
 namespace {
-constexpr PointXY left_shoulder{111, 139}, right_shoulder{143, 139};
 constexpr std::uint8_t impact = swing_steps - 1;
 }  // namespace
 
@@ -31,11 +31,11 @@ void Game::game_main() {
 
     if (now == 0) {
       surface_.filled_box({0, 64}, {95, 99}, colours::black);
-      ex_print(6, 199, texts::gauge_marks, colours::grey, 9, regular, left_aligned);
+      ex_print(6, 199, texts::gauge_marks, printed::gauge_frame, colours::grey, left_aligned);
     }
     const Colour mark = now <= impact ? colours::light_yellow : colours::light_red;
-    ex_print(static_cast<std::int16_t>(6 + 6 * (now % swing_steps)), 199, texts::gauge_mark, mark,
-             9, regular, left_aligned);
+    ex_print(static_cast<std::int16_t>(6 + 6 * (now % swing_steps)), 199, texts::gauge_mark,
+             printed::gauge_frame, mark, left_aligned);
 
     if (now == impact) {
       resolve_stroke();
@@ -52,23 +52,25 @@ void Game::game_main() {
 void Game::resolve_stroke() {
   const PointXY cursor = platform_.cursor();
   const PointXY at{cursor.x - rec_.org_x, cursor.y - rec_.org_y};
-  const bool hit = at.x > 166 && at.x < 199 && at.y > 21 && at.y < 195;
+  const bool hit =
+      at.x >= trunk_left && at.x <= trunk_right && at.y >= first_trunk_row && at.y < ground_row;
 
   if (!hit) {
     platform_.play_sound(program_file(platform_, sound_files::miss));
-    ex_print(0, 64, texts::miss_word, colours::white, 24, bold, left_aligned);
+    ex_print(0, 64, printed::miss_word, colours::white, left_aligned);
     rec_.last_hit = 0;
     rec_.score[score_misses] = saturate16(rec_.score[score_misses] - 50);
     return;
   }
 
   platform_.play_sound(program_file(platform_, sound_files::hit));
-  ex_print(0, 64, texts::hit_word, colours::white, 24, bold, left_aligned);
+  ex_print(0, 64, printed::hit_word, colours::white, left_aligned);
   rec_.last_hit = -1;
   std::uint8_t& depth = rec_.notch[static_cast<std::size_t>(at.y - first_trunk_row)];
-  surface_.line({167 + depth, at.y}, {170 + depth, at.y}, colours::black);
+  // A cut four pixels long at the notch's bottom.
+  surface_.line({trunk_left + depth, at.y}, {trunk_left + 3 + depth, at.y}, colours::black);
   depth = static_cast<std::uint8_t>(depth + 2);
-  if (depth > 23) {
+  if (depth >= felling_depth) {
     ending(at.y);
     return;
   }
@@ -76,6 +78,6 @@ void Game::resolve_stroke() {
 }
 
 void Game::throw_cursor(PointXY at) {
-  const CursorThrow t = random_cursor_throw([&] { return platform_.chance(); });
+  const CursorThrow t = random_cursor_throw([&] { return chance_.next(); });
   platform_.move_cursor({rec_.org_x + at.x + t.dx, rec_.org_y + at.y + t.dy});
 }

@@ -12,10 +12,11 @@ std::string legend_line(std::int16_t legend) {
 void Game::title() {
   rec_.scene = Scene::title;
   surface_.clear();
-  ex_print(0, 0, texts::series, colours::light_green, 9, regular, left_aligned);
-  ex_print(31, 0, texts::game_title, colours::bark_brown, 18, bold, left_aligned);
-  ex_print(7, 36, texts::start_work, colours::white, 9, regular, left_aligned);
-  ex_print(7, 48, texts::end_work, colours::white, 9, regular, left_aligned);
-  ex_print(7, 84, legend_line(rec_.legend), colours::light_yellow, 9, regular, left_aligned);
-  ex_print(255, 199, texts::cannot_move, colours::light_red, 9, bold, right_aligned);
+  ex_print(0, 0, printed::series, colours::light_green, left_aligned);
+  ex_print(31, 0, printed::game_title, colours::bark_brown, left_aligned);
+  ex_print(7, 36, printed::start_work, colours::white, left_aligned);
+  ex_print(7, 48, printed::end_work, colours::white, left_aligned);
+  ex_print(7, 84, legend_line(rec_.legend), printed::legend_label, colours::light_yellow,
+           left_aligned);
+  ex_print(255, 199, printed::cannot_move, colours::light_red, right_aligned);
 }

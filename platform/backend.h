@@ -7,8 +7,8 @@
 
 class Surface;
 
-// What each backend gives the composition root. The game itself only ever
-// sees the Platform interface.
+// What each backend gives the composition root, each backend in its own
+// backend.cpp. The game itself only ever sees the Platform interface.
 
 // Makes the process fit to run however it was started, before anything else
 // (such as the window system) opens a file.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tick_arithmetic.h"
+
 // When input events arrived, on the game's tick, from the stamps the window
 // system put on them. Its clock may differ from ours (a remote display) by an
 // unknown amount; an event is never read before it was stamped, so the
@@ -12,7 +14,7 @@ class EventArrival {
   // An event stamped `stamp` on the window system's clock, read at `now`.
   // The result is never after `now`.
   std::uint32_t note(std::uint32_t stamp, std::uint32_t now) {
-    const auto lag = static_cast<std::int32_t>(now - stamp);
+    const std::int32_t lag = ticks_after(now, stamp);
     if (!known_ || lag < offset_) offset_ = lag;
     known_ = true;
     latest_ = stamp + static_cast<std::uint32_t>(offset_);

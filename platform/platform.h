@@ -27,6 +27,12 @@ class InputHandlers {
 // bounds the cursor leaves it this much room round the window.
 inline constexpr int cursor_throw_reach = 200;
 
+// Why the window could not be shown, for the user: thrown by show_window() and
+// reported by the composition root, as a failure to open the window is.
+struct StartFailure {
+  std::string message;
+};
+
 // Everything the game needs from the machine: time, events, the cursor,
 // sound, chance and the end of the process. Only implementations of this
 // interface know which window system is underneath.
@@ -38,6 +44,7 @@ class Platform {
   virtual std::uint32_t tick() = 0;
 
   // Shows the window, centred, and waits until it has its final place.
+  // Throws StartFailure when the window system does not show it.
   virtual void show_window() = 0;
   virtual WindowMetrics window_metrics() = 0;
 
@@ -80,9 +87,9 @@ class Platform {
   // empty when it cannot be found.
   virtual std::string program_directory() = 0;
 
-  virtual void seed_chance() = 0;
-  // Uniform in [0, 1); never 1.
-  virtual float chance() = 0;
+  // A seed for the game's random numbers (chance.h), from the clock, so that
+  // every start differs.
+  virtual std::uint64_t clock_seed() = 0;
 
   // Ends the process at once; nothing after it runs.
   [[noreturn]] virtual void end() = 0;

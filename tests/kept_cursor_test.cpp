@@ -153,7 +153,7 @@ TEST_F(KeptCursorRound, AThrowMovesItAStillHandMissesAndMovingBackHits) {
   // (distance 200, dx 200, dy 0), goes past its right edge and stops there.
   kept.set_desktop({{0, 0, 400, 300}});
   const std::uint32_t start = platform.now;
-  platform.scripted_chances = {0.999f, 0.999f, 0.0f};
+  game.chance().hand_out_first({0.999f, 0.999f, 0.0f});
   release_at(start, MouseButton::left);
   PointXY thrown{};
   platform.at(start + first_stroke + 10, [&](InputHandlers&) { thrown = kept.position(); });
@@ -175,7 +175,7 @@ TEST_F(KeptCursorRound, AThrowMovesItAStillHandMissesAndMovingBackHits) {
 
 TEST_F(KeptCursorRound, ReleasesCountWhereTheKeptCursorIs) {
   const std::uint32_t start = platform.now;
-  platform.scripted_chances = {0.999f, 0.999f, 0.0f};  // thrown 200 right
+  game.chance().hand_out_first({0.999f, 0.999f, 0.0f});  // thrown 200 right
   release_at(start, MouseButton::left);
   // A right release while the cursor is thrown off the surface means nothing;
   // back over the surface it ends the process at once.

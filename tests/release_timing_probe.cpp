@@ -26,6 +26,7 @@
 #include "screen_origin.h"
 #include "start_up.h"
 #include "surface.h"
+#include "tick_arithmetic.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::int64_t now_ns() {
 // The platform's tick is the monotonic clock in milliseconds, wrapped.
 std::int64_t ns_of_tick(std::uint32_t tick) {
   const std::int64_t now_ms = now_ns() / 1'000'000;
-  const auto ahead = static_cast<std::int32_t>(tick - static_cast<std::uint32_t>(now_ms));
+  const std::int32_t ahead = ticks_after(tick, static_cast<std::uint32_t>(now_ms));
   return (now_ms + ahead) * 1'000'000;
 }
 

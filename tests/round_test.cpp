@@ -95,7 +95,7 @@ TEST_F(Round, StrokesLandSixteenStepsAfterAHitAndThirtyTwoAfterAMiss) {
 
 TEST_F(Round, HitThrowsTheCursorFromWhereItWas) {
   aim_at({ideal});
-  platform.scripted_chances = {0.999f, 0.25f, 0.9f};
+  game.chance().hand_out_first({0.999f, 0.25f, 0.9f});
   play_until_closed(start + first_stroke + 10);
   ASSERT_EQ(platform.cursor_moves.size(), 1u);
   // m = 200, o = floor(0.25 * 401) - 200 = -100, r = -floor(sqrt(200² - 100²)).

@@ -66,10 +66,3 @@ void ScriptedPlatform::move_cursor(PointXY screen) {
   cursor_position = screen;
   if (on_move_cursor) on_move_cursor(screen);
 }
-
-float ScriptedPlatform::chance() {
-  if (scripted_chances.empty()) return chance_.next();
-  const float c = scripted_chances.front();
-  scripted_chances.pop_front();
-  return c;
-}

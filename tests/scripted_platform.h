@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "chance.h"
 #include "platform.h"
+#include "tick_arithmetic.h"
 
 // Thrown by end(): the test unwinds where the real program would exit.
 struct ProcessEnded {};
@@ -35,8 +34,6 @@ class ScriptedPlatform final : public Platform {
   // Called with every position the game moves the cursor to.
   std::function<void(PointXY)> on_move_cursor;
   PointXY cursor_position{};
-  // Numbers chance() returns before the seeded generator takes over.
-  std::deque<float> scripted_chances;
   WindowMetrics metrics{};
   std::uint32_t now = 1000;
   std::string directory = "/opt/game";  // empty: the program's directory is unknown
@@ -71,8 +68,7 @@ class ScriptedPlatform final : public Platform {
     sound_calls.push_back("play " + path);
   }
   std::string program_directory() override { return directory; }
-  void seed_chance() override { chance_.seed(12345); }
-  float chance() override;
+  std::uint64_t clock_seed() override { return 12345; }
   [[noreturn]] void end() override { throw ProcessEnded{}; }
 
  private:
@@ -81,11 +77,8 @@ class ScriptedPlatform final : public Platform {
     Action action;
   };
   void deliver_due(InputHandlers& handlers);
-  static bool not_after(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) <= 0;
-  }
+  static bool not_after(std::uint32_t a, std::uint32_t b) { return ticks_after(a, b) <= 0; }
   static bool before(std::uint32_t a, std::uint32_t b) { return !not_after(b, a); }
 
   std::vector<Event> events_;  // kept in time order
-  Chance chance_;
 };

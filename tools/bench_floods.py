@@ -17,7 +17,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "harness"))
 from bench_process import cpu_seconds, status_kb  # noqa: E402
 from bench_report import run_alone  # noqa: E402
 

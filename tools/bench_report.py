@@ -13,7 +13,7 @@ def print_figures(rows):
 
 def run_alone(figures):
     """A module run by itself: BUILD_DIR from the command line, one desktop."""
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "harness"))
     from desktop import Desktop
 
     build = sys.argv[1] if len(sys.argv) > 1 else "build/ci"

@@ -15,7 +15,7 @@ to a poll late, it made the figure come out below zero.)
 
 Through a PulseAudio server of our own (Linux, wine, Chromium): its sink is
 recorded, each piece of the recording stamped as it arrives, and a stroke's
-sound is found in it by its samples (tests/e2e/heard.py); the stroke's time
+sound is found in it by its samples (tests/harness/heard.py); the stroke's time
 is the throw for the game, the frame the page presents after starting the
 sound for the browser. The recorder's pieces make these good to a few ms.
 
@@ -34,7 +34,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "harness"))
 import bench_windows  # noqa: E402
 from bench_report import run_alone  # noqa: E402
 from bench_process import Sample  # noqa: E402
@@ -42,8 +42,8 @@ from desktop import Game, wait_for  # noqa: E402
 from heard import Listener, samples  # noqa: E402
 from pointer_watch import Pointer, ThrowWatch  # noqa: E402
 from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
-from test_player import wav_samples  # noqa: E402
-from test_windows import WineGame, stop_wine  # noqa: E402
+from game_facts import HIT_SOUND, wav_samples  # noqa: E402
+from wine_game import WineGame, stop_wine  # noqa: E402
 
 EARLY = 0.005
 ROWS = (40, 60, 80, 100, 120, 140, 160, 180)  # fewer than 12 hits a row: no felling
@@ -104,7 +104,7 @@ def one_round(desktop, build_dir, run, strokes):
         requests = [t for t in (int(line) / 1e9 for line in f if line.strip()) if t < ended]
 
     # When each hit sound's first samples arrived, in the order they played.
-    hit = bytes(wav_samples(os.path.join(build_dir, "tobaru-hit.wav"))[:256])
+    hit = bytes(wav_samples(os.path.join(build_dir, HIT_SOUND))[:256])
     heard, at = [], stream.find(hit)
     while at >= 0:
         heard.append(next(t for offset, end, t in arrivals if offset <= at < end))

@@ -16,11 +16,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "harness"))
 from bench_process import cpu_seconds  # noqa: E402
 from bench_report import run_alone  # noqa: E402
 from desktop import wait_for  # noqa: E402
-from test_windows import WINE_ENV, WineGame, stop_wine  # noqa: E402
+from wine_game import WINE_ENV, WineGame, stop_wine  # noqa: E402
 
 
 def windows_build(build_dir):

@@ -15,6 +15,7 @@
 #include "game.h"
 #include "start_up.h"
 #include "surface.h"
+#include "tick_arithmetic.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class MeasuringPlatform final : public Platform {
   WindowMetrics window_metrics() override { return real_.window_metrics(); }
   void pump_until(std::uint32_t deadline, InputHandlers& h) override {
     real_.pump_until(deadline, h);
-    if (static_cast<std::int32_t>(real_.tick() - deadline) >= 0) {
+    if (!tick_before(real_.tick(), deadline)) {
       wait_ends.push_back(now_ns());
       if (wait_ends.size() > steps_) report_and_end();
     }
@@ -60,8 +61,7 @@ class MeasuringPlatform final : public Platform {
   void swing_ends() override { real_.swing_ends(); }
   void play_sound(const std::string& path) override { real_.play_sound(path); }
   std::string program_directory() override { return real_.program_directory(); }
-  void seed_chance() override { real_.seed_chance(); }
-  float chance() override { return real_.chance(); }
+  std::uint64_t clock_seed() override { return real_.clock_seed(); }
   [[noreturn]] void end() override {
     real_.end();
     std::abort();  // not reached: the real platform has ended the process

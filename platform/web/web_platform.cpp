@@ -8,6 +8,7 @@
 #include "page_bridge.h"
 #include "screen_scale.h"
 #include "surface.h"
+#include "tick_arithmetic.h"
 #include "window_face.h"
 
 namespace {
@@ -90,7 +91,7 @@ void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
     // the page's handler ran after it; checked once more after waking.
     if (deliver_pending(handlers, deadline)) return;
     const double now = emscripten_get_now();
-    const auto left_ticks = static_cast<std::int32_t>(deadline - tick());
+    const std::int32_t left_ticks = ticks_after(deadline, tick());
     if (left_ticks <= 0) {
       read_as_of_ = deadline;
       return;
@@ -176,9 +177,8 @@ void WebPlatform::play_sound(const std::string& path) { page_bridge::play_sound(
 
 std::string WebPlatform::program_directory() { return page_bridge::directory(); }
 
-void WebPlatform::seed_chance() {
-  chance_.seed(
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+std::uint64_t WebPlatform::clock_seed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 // A page cannot end its own tab: the game stops for good and the page offers

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "chance.h"
 #include "colour.h"
 #include "platform.h"
 
@@ -31,8 +30,7 @@ class WebPlatform final : public Platform {
   void move_cursor(PointXY screen) override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
-  void seed_chance() override;
-  float chance() override { return chance_.next(); }
+  std::uint64_t clock_seed() override;
   [[noreturn]] void end() override;
 
  private:
@@ -54,5 +52,4 @@ class WebPlatform final : public Platform {
   // The deadline of the last wait, as of which a stroke reads the cursor.
   std::optional<std::uint32_t> read_as_of_;
   bool in_round_ = false;
-  Chance chance_;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tick_arithmetic.h"
+
 // The game's millisecond tick, from the performance counter. GetTickCount
 // moves in 10-16 ms jumps, far too coarse for 50 ms steps.
 class Clock {
@@ -27,7 +29,7 @@ class Clock {
   // at most 2^31 ms ahead or behind.
   static constexpr std::int64_t until(std::uint32_t deadline, std::int64_t now_us) {
     const auto ms = static_cast<std::uint32_t>(now_us / 1000);
-    const auto ahead = static_cast<std::int32_t>(deadline - ms);
+    const std::int32_t ahead = ticks_after(deadline, ms);
     return static_cast<std::int64_t>(ahead) * 1000 - now_us % 1000;
   }
 

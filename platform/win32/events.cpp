@@ -4,6 +4,7 @@
 
 #include "placement.h"
 #include "screen_scale.h"
+#include "tick_arithmetic.h"
 #include "window_face.h"
 #include "windows_platform.h"
 
@@ -147,7 +148,7 @@ bool WindowsPlatform::drain(const std::uint32_t* deadline, InputHandlers& handle
     }
     const std::uint32_t arrived = arrival_.note(msg.time, clock_.tick());
     // Both wrap at 2^32 ms: compared by their difference.
-    if (deadline != nullptr && static_cast<std::int32_t>(arrived - *deadline) >= 0) {
+    if (deadline != nullptr && !tick_before(arrived, *deadline)) {
       held_ = msg;
       break;
     }

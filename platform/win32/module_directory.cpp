@@ -9,14 +9,18 @@ std::string module_directory() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return ".";
+    if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
       break;
     }
     path.resize(path.size() * 2);
   }
-  const std::size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return ".";
-  return to_utf8(std::wstring_view(path).substr(0, slash));
+  return directory_of(path);
+}
+
+std::string directory_of(std::wstring_view module_path) {
+  const std::size_t slash = module_path.find_last_of(L"\\/");
+  if (slash == std::wstring_view::npos) return {};
+  return to_utf8(module_path.substr(0, slash));
 }

@@ -1,9 +1,10 @@
 #include "windows_platform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "error_line.h"
 #include "module_directory.h"
 #include "placement.h"
 #include "screen_scale.h"
@@ -180,9 +181,8 @@ void WindowsPlatform::move_cursor(PointXY game) {
   }
   if (!warps_fail_) {
     warps_fail_ = true;
-    std::fprintf(stderr, "marutawari: the cursor could not be moved to (%d, %d)\n", screen.x,
-                 screen.y);
-    std::fflush(stderr);
+    error_line("the cursor could not be moved to (" + std::to_string(screen.x) + ", " +
+               std::to_string(screen.y) + ")");
   }
 }
 
@@ -207,11 +207,11 @@ void WindowsPlatform::play_sound(const std::string& path) {
 
 std::string WindowsPlatform::program_directory() { return module_directory(); }
 
-void WindowsPlatform::seed_chance() {
+std::uint64_t WindowsPlatform::clock_seed() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
   const auto wall = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  chance_.seed(wall ^ static_cast<std::uint64_t>(clock_.now_us()));
+  return wall ^ static_cast<std::uint64_t>(clock_.now_us());
 }
 
 void WindowsPlatform::end() {

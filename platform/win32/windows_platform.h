@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "chance.h"
 #include "clock.h"
 #include "event_arrival.h"
 #include "platform.h"
@@ -35,8 +34,7 @@ class WindowsPlatform final : public Platform {
   void swing_begins(const std::vector<std::string>& sound_files) override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
-  void seed_chance() override;
-  float chance() override { return chance_.next(); }
+  std::uint64_t clock_seed() override;
   [[noreturn]] void end() override;
 
   int scale() const { return scale_; }
@@ -74,5 +72,4 @@ class WindowsPlatform final : public Platform {
   std::deque<Event> events_;
   EventArrival arrival_;     // message times on our tick
   std::optional<MSG> held_;  // read, but it arrived at the deadline or later
-  Chance chance_;
 };

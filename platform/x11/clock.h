@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "tick_arithmetic.h"
+
 // The backend's one clock: the system's monotonic clock, which
 // std::chrono::steady_clock reads here, and which the local X server stamps
 // its events by. The game's tick, the event wait, the window's placement and
@@ -22,7 +24,6 @@ inline std::uint32_t tick_at(std::int64_t ns) { return static_cast<std::uint32_t
 // when it has. The tick's wrap does no harm.
 inline std::int64_t ns_until_tick(std::uint32_t deadline, std::int64_t now_ns) {
   const std::int64_t now_ms = now_ns / 1'000'000;
-  const auto remaining_ms =
-      static_cast<std::int32_t>(deadline - static_cast<std::uint32_t>(now_ms));
+  const std::int32_t remaining_ms = ticks_after(deadline, static_cast<std::uint32_t>(now_ms));
   return (now_ms + remaining_ms) * 1'000'000 - now_ns;
 }

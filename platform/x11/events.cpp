@@ -6,13 +6,12 @@
 
 #include "clock.h"
 #include "sound_player.h"
+#include "tick_arithmetic.h"
 #include "window_face.h"
 #include "x11_platform.h"
 #include "x_server.h"
 
 namespace {
-
-bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
 bool is_close_request(const SDL_Event& e) {
   return e.type == SDL_QUIT ||
@@ -67,7 +66,7 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
     while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
       // Never later than the tick it was read at, so an event held back here
       // means the deadline has passed.
-      if (deadline && is_timed(e) && !before(arrival_.latest(), *deadline)) return;
+      if (deadline && is_timed(e) && !tick_before(arrival_.latest(), *deadline)) return;
       if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
       if (e.type == SDL_SYSWMEVENT) {
         note_arrival(e);
@@ -78,7 +77,7 @@ void X11Platform::deliver(const std::uint32_t* deadline, InputHandlers& handlers
       handle(e, handlers);
       delivered = true;
     }
-    if (delivered || (deadline && !before(tick(), *deadline))) return;
+    if (delivered || (deadline && !tick_before(tick(), *deadline))) return;
     wait_for_the_server(deadline);
   }
 }

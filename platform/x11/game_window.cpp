@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "backend.h"
 #include "clock.h"
 #include "desktop_dpi.h"
+#include "platform.h"
 #include "screen_monitors.h"
 #include "server_window.h"
 #include "window_caption.h"
@@ -122,10 +123,8 @@ void GameWindow::show(const EventSink& during) {
   };
   // A manager maps a window within a few milliseconds: look often first.
   if (!x11::wait_viewable(*x_server_, 50) && !pump_briefly(map_limit_ms, 10, during, shown)) {
-    report_start_failure("the window manager did not show the window within " +
-                         std::to_string(map_limit_ms / 1000) +
-                         " seconds; it may be stopped or hung");
-    std::_Exit(1);
+    throw StartFailure{"the window manager did not show the window within " +
+                       std::to_string(map_limit_ms / 1000) + " seconds; it may be stopped or hung"};
   }
   SDL_ShowWindow(window_);
   // Framed where it stays: nothing more to wait for before the first frame.

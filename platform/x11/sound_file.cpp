@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "error_line.h"
 
 namespace {
 
 void refuse(const std::string& path, const std::string& why) {
-  std::fprintf(stderr, "marutawari: the sound %s %s; it stays silent\n", path.c_str(), why.c_str());
+  error_line("the sound " + path + " " + why + "; it stays silent");
 }
 
 // The limit as the refusal names it.

@@ -8,15 +8,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "clock.h"
+#include "error_line.h"
 #include "sound_file.h"
 
 namespace {
@@ -35,15 +36,24 @@ struct Sound {
 
 }  // namespace
 
+// The device's life, one round after another. A device that opens after its
+// round stopped waiting for it (late) serves the next round, if one has begun.
+enum class DeviceLife : std::uint8_t {
+  closed,       // none, and none being opened
+  opening,      // an opener thread is inside SDL
+  late,         // still opening, but this round plays in silence
+  open,         // in `device`, playing
+  given_up,     // this round's device did not open in time or could not be opened
+  unavailable,  // no audio system or no device: silence for good
+};
+
 struct SoundState {
   std::mutex mutex;  // guards what follows up to the atomics
   std::condition_variable changed;
   bool wanted = false;  // between prepare and close_when_played_out
   bool stop = false;
-  bool busy = false;            // the worker is reading a file or in an audio call
-  bool opening = false;         // an opener thread is inside SDL
-  bool given_up = false;        // this round's device did not open in time
-  bool unavailable = false;     // no audio system or no device: silence for good
+  bool busy = false;  // the worker is reading a file or in an audio call
+  DeviceLife life = DeviceLife::closed;
   bool said_no_answer = false;  // the give-up line is printed once
   bool said_no_thread = false;  // so is the line for a thread that could not start
   bool audio_started = false;   // SDL's audio subsystem, started once
@@ -55,7 +65,7 @@ struct SoundState {
   // shutting SDL down is safe.
   std::mutex sdl;
 
-  std::atomic<SDL_AudioDeviceID> device{0};  // open and playing
+  std::atomic<SDL_AudioDeviceID> device{0};  // while `life` is open
   std::atomic<std::uint64_t> request{0};     // (sequence << 8) | sound index
   std::atomic<bool> sounding{false};
 
@@ -81,10 +91,7 @@ namespace {
 bool take_no_thread_line(SoundState& s) { return !std::exchange(s.said_no_thread, true); }
 
 void say_no_thread(const std::string& why) {
-  std::fprintf(stderr,
-               "marutawari: no thread could be started for the sound (%s); the round plays in "
-               "silence\n",
-               why.c_str());
+  error_line("no thread could be started for the sound (" + why + "); the round plays in silence");
 }
 
 // SDL tells that it could not start its audio thread only in its error text.
@@ -183,19 +190,21 @@ void open_device(const std::shared_ptr<SoundState>& shared) {
       s.may_rest = driver_may_rest(driver);
       s.lead_in = lead_in_bytes(driver);
       s.rested.store(false);
-      s.opening = false;
+      const bool late = s.life == DeviceLife::late;
+      s.life = late ? DeviceLife::given_up : DeviceLife::closed;
       if (!refused.empty()) {
-        s.given_up = true;
+        s.life = DeviceLife::given_up;
         say_refused = take_no_thread_line(s);
       } else if (id == 0) {
-        s.unavailable = true;  // the game plays in silence
+        s.life = DeviceLife::unavailable;  // the game plays in silence
       }
-      keep = id != 0 && s.wanted && !s.given_up && !s.stop;
+      keep = id != 0 && s.wanted && !late && !s.stop;
       if (keep) {
         // Playing before the game can see it, so the game's thread never
         // holds the device while SDL still starts it.
         SDL_PauseAudioDevice(id, 0);
         s.device.store(id, std::memory_order_release);
+        s.life = DeviceLife::open;
       }
     }
     if (!keep && id != 0) {
@@ -218,6 +227,7 @@ void close_device(SoundState& s, std::unique_lock<std::mutex>& lock) {
   }
   if (s.wanted || s.stop) return;
   const SDL_AudioDeviceID id = s.device.exchange(0);
+  s.life = DeviceLife::closed;
   s.busy = true;
   lock.unlock();
   {
@@ -235,10 +245,8 @@ void run_worker(const std::shared_ptr<SoundState>& shared) {
     return std::any_of(s.sounds.begin(), s.sounds.begin() + static_cast<long>(s.sound_count),
                        [](const Sound& sound) { return !sound.tried; });
   };
-  const auto needs_opening = [&] {
-    return s.wanted && s.device.load() == 0 && !s.opening && !s.given_up && !s.unavailable;
-  };
-  const auto needs_closing = [&] { return !s.wanted && s.device.load() != 0; };
+  const auto needs_opening = [&] { return s.wanted && s.life == DeviceLife::closed; };
+  const auto needs_closing = [&] { return !s.wanted && s.life == DeviceLife::open; };
   for (;;) {
     s.changed.wait(lock, [&] {
       return s.stop || (s.wanted && needs_reading()) || needs_opening() || needs_closing();
@@ -248,10 +256,10 @@ void run_worker(const std::shared_ptr<SoundState>& shared) {
     if (needs_opening()) {
       try {
         std::thread(open_device, shared).detach();
-        s.opening = true;
+        s.life = DeviceLife::opening;
         deadline = Clock::now() + open_limit;
       } catch (const std::system_error& e) {
-        s.given_up = true;
+        s.life = DeviceLife::given_up;
         if (take_no_thread_line(s)) {
           s.busy = true;
           lock.unlock();
@@ -278,17 +286,18 @@ void run_worker(const std::shared_ptr<SoundState>& shared) {
       }
     }
     if (deadline) {
-      s.changed.wait_until(lock, *deadline, [&] { return !s.opening || !s.wanted || s.stop; });
-      if (s.opening && s.wanted) {
-        s.given_up = true;
+      const auto opening = [&] {
+        return s.life == DeviceLife::opening || s.life == DeviceLife::late;
+      };
+      s.changed.wait_until(lock, *deadline, [&] { return !opening() || !s.wanted || s.stop; });
+      if (opening() && s.wanted) {
+        s.life = DeviceLife::late;
         if (!s.said_no_answer) {
           s.said_no_answer = true;
           s.busy = true;
           lock.unlock();  // standard error may be a pipe nobody reads
-          std::fprintf(stderr,
-                       "marutawari: the sound device did not open within %lld s; the round "
-                       "plays in silence\n",
-                       static_cast<long long>(open_limit.count()));
+          error_line("the sound device did not open within " + std::to_string(open_limit.count()) +
+                     " s; the round plays in silence");
           lock.lock();
           s.busy = false;
         }
@@ -333,7 +342,10 @@ void SoundPlayer::prepare(const std::vector<std::string>& files) {
       shared_->sounds[shared_->sound_count++].path = file;
     }
     shared_->wanted = true;
-    shared_->given_up = false;
+    // A round that gave up on its device tries again; one opening late is
+    // waited for.
+    if (shared_->life == DeviceLife::given_up) shared_->life = DeviceLife::closed;
+    if (shared_->life == DeviceLife::late) shared_->life = DeviceLife::opening;
   }
   shared_->changed.notify_all();
   if (worker_.joinable()) return;

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "backend.h"
 #include "clock.h"
 #include "display_check.h"
 #include "sound_player.h"
@@ -78,10 +77,6 @@ std::unique_ptr<X11Platform> X11Platform::create(const Surface& surface, std::st
   return platform;
 }
 
-std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
-  return X11Platform::create(surface, error);
-}
-
 X11Platform::X11Platform(const Surface& surface) : presenter_(surface, window_) {
   presenter_.set_overlay(&pointer_.overlay());
 }
@@ -131,9 +126,8 @@ std::string X11Platform::program_directory() {
   return dir;
 }
 
-void X11Platform::seed_chance() {
-  chance_.seed(
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+std::uint64_t X11Platform::clock_seed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 void X11Platform::end() {

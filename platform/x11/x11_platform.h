@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "chance.h"
 #include "event_arrival.h"
 #include "game_window.h"
 #include "platform.h"
@@ -35,8 +34,7 @@ class X11Platform final : public Platform {
   void swing_ends() override;
   void play_sound(const std::string& path) override;
   std::string program_directory() override;
-  void seed_chance() override;
-  float chance() override { return chance_.next(); }
+  std::uint64_t clock_seed() override;
   [[noreturn]] void end() override;
 
  private:
@@ -54,6 +52,5 @@ class X11Platform final : public Platform {
   Pointer pointer_{window_};
   Presenter presenter_;
   std::unique_ptr<SoundPlayer> sound_;
-  Chance chance_;
   EventArrival arrival_;
 };

@@ -6,12 +6,13 @@ import re
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BLACK, LIGHT_YELLOW, Desktop, Game, TimedOut, wait_for  # noqa: E402
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
+from game_facts import BINARY, IDEAL  # noqa: E402
+
 CAPTION = "ころぽランド 『ざくろの丸太割』"
-IDEAL = (180, 155)
 # A Japanese locale of the older kind, made for the tests under their own
 # LOCPATH: a tool there reads the legacy names in EUC-JP.
 EUC_JP = "ja_JP.eucJP"

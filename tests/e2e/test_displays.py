@@ -5,11 +5,11 @@ import os
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BLACK, CLIENT_H, CLIENT_W, Desktop, Game, wait_for  # noqa: E402
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
+from game_facts import BINARY, IDEAL  # noqa: E402
 
 
 def title_client_area(depth):

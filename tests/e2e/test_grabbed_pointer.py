@@ -8,12 +8,12 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Desktop, Game, wait_for  # noqa: E402
 from wayland import Player, on_trunk  # noqa: E402
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
+from game_facts import BINARY, IDEAL  # noqa: E402
 
 
 class GrabbedPointer(unittest.TestCase):

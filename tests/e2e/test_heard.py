@@ -4,17 +4,19 @@ as exactly those."""
 
 import array
 import os
+import sys
 import unittest
 
-from heard import Listener, Sound, samples
-from test_player import BINARY, wav_samples
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
+from game_facts import BINARY, HIT_SOUND, MISS_SOUND, wav_samples  # noqa: E402
+from heard import Listener, Sound, samples  # noqa: E402
 
 
 class ReadingARecording(unittest.TestCase):
     def test_whole_cut_and_headless_sounds_are_told_apart_where_they_start(self):
         folder = os.path.dirname(BINARY)
-        hit = samples(wav_samples(os.path.join(folder, "tobaru-hit.wav")))
-        miss = samples(wav_samples(os.path.join(folder, "tobaru-suka.wav")))
+        hit = samples(wav_samples(os.path.join(folder, HIT_SOUND)))
+        miss = samples(wav_samples(os.path.join(folder, MISS_SOUND)))
         silence = lambda n: array.array("h", [0] * n)  # noqa: E731
         recording = (silence(5000) + miss + silence(3000) + hit[:2000] + hit + silence(4000) +
                      miss[:3000] + silence(100) + hit[100:] + silence(100) + hit[:1500] + hit[100:])

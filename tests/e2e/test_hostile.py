@@ -13,13 +13,10 @@ import threading
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BARK_BROWN, BLACK, Desktop, Game, wait_for  # noqa: E402
-from test_player import wav_samples  # noqa: E402
-
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
-SOUNDS = ("tobaru-hit.wav", "tobaru-suka.wav")
+from game_facts import BINARY, IDEAL, SOUNDS, refusal_lines, wav_samples  # noqa: E402
 
 
 def wav_file(path, samples, rate=22050, bits=16):
@@ -60,10 +57,6 @@ def processes_in_group(group):
         if fields[0] != "Z" and int(fields[2]) == group:
             found.append(int(pid))
     return found
-
-
-def refusal_lines(text):
-    return [line for line in text.splitlines() if line.startswith("marutawari:")]
 
 
 class NoDisplay(unittest.TestCase):
@@ -116,7 +109,7 @@ class Silence(OnADesktop):
                 os.makedirs(folder)
                 binary = shutil.copy(BINARY, folder)
                 if broken == "garbage":
-                    for name in ("tobaru-hit.wav", "tobaru-suka.wav"):
+                    for name in SOUNDS:
                         with open(os.path.join(folder, name), "wb") as f:
                             f.write(b"RIFF\x10\x00\x00\x00WAVEjunk" + os.urandom(300))
                 game = Game(self.desktop, binary, env={"SDL_AUDIODRIVER": "dummy"})

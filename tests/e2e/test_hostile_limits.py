@@ -6,15 +6,11 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BLACK, Desktop, Game, wait_for  # noqa: E402
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
-
-
-def refusal_lines(text):
-    return [line for line in text.splitlines() if line.startswith("marutawari:")]
+from game_facts import BINARY, IDEAL, refusal_lines  # noqa: E402
 
 
 def unused_uid():

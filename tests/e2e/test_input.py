@@ -9,12 +9,13 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BLACK, Desktop, Game, wait_for  # noqa: E402
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
+from game_facts import BINARY, IDEAL  # noqa: E402
+
 RELEASE_PROBE = os.path.join(os.path.dirname(BINARY), "release_timing_probe")
-IDEAL = (180, 155)
 
 
 class ReleaseAtTheEndOfAWait(unittest.TestCase):

@@ -6,9 +6,10 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import WHITE, Desktop, Game, wait_for  # noqa: E402
-from test_player import wav_samples  # noqa: E402
+from game_facts import HIT_SOUND, wav_samples  # noqa: E402
 
 LAUNCHER = os.environ.get("MARUTAWARI_LAUNCHER", "/usr/games/marutawari")
 
@@ -30,7 +31,7 @@ class Installed(unittest.TestCase):
             self.assertEqual(game.exit_status(), 0)
             with open(record, "rb") as f:
                 recorded = f.read()
-        hit = wav_samples(os.path.join(os.path.dirname(real), "tobaru-hit.wav"))
+        hit = wav_samples(os.path.join(os.path.dirname(real), HIT_SOUND))
         self.assertIn(hit[:4000], recorded)
 
 

@@ -2,17 +2,16 @@
 manager, a real pointer and the real screen."""
 
 import os
-import struct
 import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import (BARK_BROWN, BLACK, FACE, LIGHT_GREEN, LIGHT_RED, LIGHT_YELLOW, OCHRE,  # noqa: E402
                      WHITE, Desktop, Game, wait_for)
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
+from game_facts import BINARY, HIT_SOUND, IDEAL, MISS_SOUND, wav_samples  # noqa: E402
 
 
 class PlayerTest(unittest.TestCase):
@@ -174,14 +173,6 @@ class Ending(PlayerTest):
         self.assertLess(time.monotonic() - started, 1.0)
 
 
-def wav_samples(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    at = data.index(b"data")
-    size = struct.unpack("<I", data[at + 4:at + 8])[0]
-    return data[at + 8:at + 8 + size]
-
-
 class Sound(PlayerTest):
     def stroke_and_record(self, at):
         record = os.path.join(self.desktop.tmp.name, "audio.raw")
@@ -201,10 +192,10 @@ class Sound(PlayerTest):
         self.assertIn(samples[:4000], recorded, f"{wav_name} was not played")
 
     def test_a_hit_plays_the_hit_sound(self):
-        self.check_played(self.stroke_and_record(IDEAL), "tobaru-hit.wav")
+        self.check_played(self.stroke_and_record(IDEAL), HIT_SOUND)
 
     def test_a_miss_plays_the_miss_sound(self):
-        self.check_played(self.stroke_and_record((20, 20)), "tobaru-suka.wav")
+        self.check_played(self.stroke_and_record((20, 20)), MISS_SOUND)
 
 
 class AtScaleTwo(PlayerTest):

@@ -3,14 +3,14 @@ them: between strokes SDL's audio thread is let sleep and the server runs
 dry, and every stroke's sound must still arrive whole, sample for sample."""
 
 import os
+import sys
 import time
 import unittest
 
-from desktop import BLACK, Desktop, Game, wait_for
-from sound_server import SoundServer, SoundServerUnavailable
-from test_player import BINARY, wav_samples
-
-IDEAL = (180, 155)
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
+from desktop import BLACK, Desktop, Game, wait_for  # noqa: E402
+from game_facts import BINARY, HIT_SOUND, IDEAL, MISS_SOUND, wav_samples  # noqa: E402
+from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
 
 
 class ThroughASoundServer(unittest.TestCase):
@@ -40,7 +40,7 @@ class ThroughASoundServer(unittest.TestCase):
         self.assertEqual(game.exit_status(), 0)
         recorded = self.server.stop_recording()
 
-        miss, hit = self.sound("tobaru-suka.wav"), self.sound("tobaru-hit.wav")
+        miss, hit = self.sound(MISS_SOUND), self.sound(HIT_SOUND)
         self.assertGreaterEqual(recorded.count(miss), 2, "a miss sound was cut or lost")
         self.assertGreaterEqual(recorded.count(hit), 1, "the hit sound was cut or lost")
 

@@ -10,13 +10,13 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Game, wait_for  # noqa: E402
 from wayland import (CompositorUnavailable, HeadlessMutter, NestedWeston, Player,  # noqa: E402
                      RemoteWeston, on_trunk, row_cuts, trunk_pixels)
 
-BINARY = os.environ.get("MARUTAWARI_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
+from game_facts import BINARY, IDEAL  # noqa: E402
 # Off the trunk and far from the ideal row: a crosshair there hides no cut.
 CLEAR = (60, 100)
 

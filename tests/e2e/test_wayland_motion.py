@@ -7,6 +7,7 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import TimedOut, wait_for  # noqa: E402
 from test_wayland import WaylandDesktop  # noqa: E402

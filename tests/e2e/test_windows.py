@@ -11,26 +11,20 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YELLOW, Desktop, Game,  # noqa: E402
                      TimedOut, wait_for)
 from heard import check_recorded_round, lengthened, samples, write_wav  # noqa: E402
 from pointer_watch import ThrowWatch  # noqa: E402
 from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
-from test_player import wav_samples  # noqa: E402
+from game_facts import HIT_SOUND, IDEAL, MISS_SOUND, wav_samples  # noqa: E402
+from wine_game import CAPTION, GAME_DIR, WINE_ENV, WineGame, stop_wine, windows_named  # noqa: E402
 
-# The game's folder: the unzipped download, or the build directory.
-GAME_DIR = os.environ.get("MARUTAWARI_WINDOWS_GAME_DIR", "build/windows")
-EXE = os.path.join(GAME_DIR, "marutawari.exe")
 # What the zip holds, and the installer installs.
 GAME_FILES = ["IPA_Font_License.txt", "LICENSE.txt", "README.txt", "marutawari.exe",
-              "tobaru-hit.wav", "tobaru-suka.wav"]
+              HIT_SOUND, MISS_SOUND]
 LINUX_BINARY = os.environ.get("MARUTAWARI_LINUX_BINARY", "build/ci/marutawari")
-IDEAL = (180, 155)
-CAPTION = "ざくろの丸太割"
-WINE_ENV = {"WINEDEBUG": "-all",
-            # A crash exits (status 5) instead of waiting in the debugger.
-            "WINEDLLOVERRIDES": "winedbg.exe=d;mscoree=d;mshtml=d"}
 
 
 def icon_art():
@@ -47,54 +41,8 @@ def icon_art():
     return drawings
 
 
-def windows_named(desktop, name):
-    out = desktop.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                      check=False).stdout.split()
-    return [w.decode() for w in out]
-
-
-class WineGame(Game):
-    """marutawari.exe started through wine. Its X window is the client area."""
-
-    def __init__(self, desktop, exe=EXE, env=None, scale=1):
-        self.desktop = desktop
-        self.scale = scale
-        self.stderr_path = os.path.join(desktop.tmp.name, f"stderr-{time.monotonic_ns()}.txt")
-        self.stderr = open(self.stderr_path, "wb")
-        desktop.files.append(self.stderr)
-        self.process = desktop.start(["wine", exe], env=dict(WINE_ENV, **(env or {})),
-                                     stderr=self.stderr)
-        self.window = wait_for("the game's window", self._find_window, timeout=30)
-        wait_for("the window's final place with the title screen", self._settled, timeout=15)
-
-    def _find_window(self):
-        if self.process.poll() is not None:
-            raise AssertionError(f"the game ended with status {self.process.returncode} "
-                                 f"before its window showed: {self.stderr_text()}")
-        found = windows_named(self.desktop, CAPTION)
-        return found[0] if found else None
-
-    def window_gone(self):
-        return not windows_named(self.desktop, CAPTION)
-
-    def ends_at_once(self, test):
-        """The window goes within a second; wine's process follows later."""
-        started = time.monotonic()
-        wait_for("the window to go", self.window_gone, timeout=5)
-        test.assertLess(time.monotonic() - started, 1.0, "the window went late")
-        test.assertEqual(self.exit_status(timeout=15), 0)
-
-
 def client_pixels(game, shot):
     return [game.client_pixel(shot, x, y) for y in range(CLIENT_H) for x in range(CLIENT_W)]
-
-
-def stop_wine(env=None):
-    """Ends every wine process of the prefix. wine's desktop process keeps the
-    X display it was started on, so the next desktop needs a new one."""
-    for command in (["wineserver", "-k"], ["wineserver", "-w"]):
-        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=30)
 
 
 class WindowsTest(unittest.TestCase):
@@ -149,7 +97,7 @@ class Window(WindowsTest):
     def test_runs_from_a_folder_whose_name_is_not_in_the_ansi_code_page(self):
         folder = os.path.join(self.desktop.tmp.name, "丸太 割り")
         os.makedirs(folder)
-        for name in ("marutawari.exe", "tobaru-hit.wav", "tobaru-suka.wav"):
+        for name in ("marutawari.exe", HIT_SOUND, MISS_SOUND):
             shutil.copy(os.path.join(GAME_DIR, name), folder)
         game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
         game.click_at(20, 20, button=3)
@@ -288,12 +236,12 @@ class HeardThroughASoundServer(WindowsTest):
         self.addCleanup(self.server.close)
         self.folder = os.path.join(self.desktop.tmp.name, "long hit")
         os.makedirs(self.folder)
-        for name in ("marutawari.exe", "tobaru-suka.wav"):
+        for name in ("marutawari.exe", MISS_SOUND):
             shutil.copy(os.path.join(GAME_DIR, name), self.folder)
         self.references = {
-            "hit": lengthened(samples(wav_samples(os.path.join(GAME_DIR, "tobaru-hit.wav"))), 1.2),
-            "miss": samples(wav_samples(os.path.join(GAME_DIR, "tobaru-suka.wav")))}
-        write_wav(os.path.join(self.folder, "tobaru-hit.wav"), self.references["hit"])
+            "hit": lengthened(samples(wav_samples(os.path.join(GAME_DIR, HIT_SOUND))), 1.2),
+            "miss": samples(wav_samples(os.path.join(GAME_DIR, MISS_SOUND)))}
+        write_wav(os.path.join(self.folder, HIT_SOUND), self.references["hit"])
 
     def test_a_round_sounds_every_stroke_on_time_and_each_cuts_off_the_last(self):
         self.server.record()

@@ -12,11 +12,11 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "harness"))
 from desktop import Desktop  # noqa: E402
 from heard import check_recorded_round, lengthened, samples, write_wav  # noqa: E402
 from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
-from test_player import wav_samples  # noqa: E402
+from game_facts import HIT_SOUND, MISS_SOUND, wav_samples  # noqa: E402
 
 SITE = os.path.abspath(os.environ.get("MARUTAWARI_WEB_DIR",
                                       os.path.join(HERE, "..", "..", "build", "web")))
@@ -59,8 +59,8 @@ class HeardInTheBrowser(unittest.TestCase):
                 for s in played["strokes"]]
 
     def test_chromium_a_round_sounds_every_stroke_on_time_and_each_cuts_off_the_last(self):
-        references = {"hit": lengthened(sound("tobaru-hit.wav"), 1.2),
-                      "miss": sound("tobaru-suka.wav")}
+        references = {"hit": lengthened(sound(HIT_SOUND), 1.2),
+                      "miss": sound(MISS_SOUND)}
         long_hit = os.path.join(self.desktop.tmp.name, "long-hit.wav")
         write_wav(long_hit, references["hit"])
         played = self.play("chromium", "round", long_hit)
@@ -77,7 +77,7 @@ class HeardInTheBrowser(unittest.TestCase):
 
     @unittest.skipIf(shutil.which("firefox-esr") is None, "Firefox ESR is not installed")
     def test_firefox_the_first_strokes_are_heard_whole_and_on_time(self):
-        references = {"hit": sound("tobaru-hit.wav"), "miss": sound("tobaru-suka.wav")}
+        references = {"hit": sound(HIT_SOUND), "miss": sound(MISS_SOUND)}
         played = self.play("firefox", "first")
         late = check_recorded_round(self, self.server, references,
                                     self.outcomes(played, references),

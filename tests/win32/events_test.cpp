@@ -6,6 +6,7 @@
 #include <string>
 
 #include "surface.h"
+#include "tick_arithmetic.h"
 #include "windows_platform.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct CloseCounter final : InputHandlers {
 
 // Waits, reading no messages, until the tick has passed `deadline` by `ms`.
 void wait_past(WindowsPlatform& platform, std::uint32_t deadline, std::int32_t ms) {
-  while (static_cast<std::int32_t>(platform.tick() - deadline) < ms) Sleep(5);
+  while (ticks_after(platform.tick(), deadline) < ms) Sleep(5);
 }
 
 }  // namespace

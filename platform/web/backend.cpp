@@ -1,6 +1,7 @@
-#include <cstdio>
-
+// What the browser backend gives the composition root (backend.h).
 #include "backend.h"
+
+#include "error_line.h"
 #include "page_bridge.h"
 #include "web_platform.h"
 
@@ -17,7 +18,7 @@ std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& err
 
 // A page has no message boxes of its own: the message takes the window's place.
 void report_start_failure(const std::string& message) {
-  std::fprintf(stderr, "marutawari: %s\n", message.c_str());
+  error_line(message);
   page_bridge::start_failed(message);
 }
 

@@ -1,12 +1,16 @@
+// What the X11 backend gives the composition root (backend.h).
+#include "backend.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 
-#include "backend.h"
+#include "error_line.h"
+#include "x11_platform.h"
 
 void prepare_process() {
   // A launcher may start the game with standard input, output or error
@@ -36,6 +40,32 @@ void prepare_process() {
 // No box: every start failure here is about the display itself (none, the
 // wrong kind, a window manager that does not answer), where a box could not
 // show either, and a box is a helper process that could outlive the game.
-void report_start_failure(const std::string& message) {
-  std::fprintf(stderr, "marutawari: %s\n", message.c_str());
+void report_start_failure(const std::string& message) { error_line(message); }
+
+namespace {
+
+// The game keeps nothing that could be lost, so it ends on the spot, from
+// wherever it is: also inside a call of the window system that never returns.
+extern "C" void end_now(int /*signal*/) { _exit(0); }
+
+}  // namespace
+
+void end_on_termination_signals() {
+  struct sigaction action {};
+  action.sa_handler = end_now;
+  sigemptyset(&action.sa_mask);
+  sigset_t ending{};
+  sigemptyset(&ending);
+  // A hang-up (the session or terminal went away) is an ordinary end, like a
+  // right click. Installed even where the parent left them ignored or
+  // blocked: a game started in the background must still end on request.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+    sigaddset(&ending, signal);
+  }
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
+std::unique_ptr<Platform> open_platform(const Surface& surface, std::string& error) {
+  return X11Platform::create(surface, error);
 }
