@@ -61,6 +61,9 @@ class Platform {
   // bound how long it reads on past the deadline, so that the step still
   // comes on time; what it has not read by then waits for the next pump (the
   // Windows backend reads on for 2 ms).
+  // A handler may run a whole round, pumping again from inside: a backend
+  // takes each event off its queue before it hands it to `handlers`, so the
+  // inner pump never delivers it a second time.
   virtual void pump_until(std::uint32_t deadline, InputHandlers& handlers) = 0;
   // The same with no deadline: the idle loop between rounds.
   virtual void pump(InputHandlers& handlers) = 0;
@@ -95,7 +98,7 @@ class Platform {
   [[noreturn]] virtual void end() = 0;
 };
 
-// Joins the program directory and a file name with the platform's separator;
-// empty, so nothing is read from the working directory, when the program
-// directory is unknown.
+// Joins the program directory and a file name with '/', which Windows takes
+// as well as its own backslash; empty, so nothing is read from the working
+// directory, when the program directory is unknown.
 std::string program_file(Platform& platform, std::string_view file_name);

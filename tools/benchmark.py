@@ -14,9 +14,9 @@ and its figures are rough.
 Each concern has its own module in tools/ with a `figures(desktop, build_dir)`
 function returning (name, value) pairs. The other builds' modules are called
 when they are there: bench_floods.py (input floods), bench_sound.py (a stroke
-to its first samples), bench_windows.py (the Windows build under wine),
-bench_web.py (the web build in Chromium); such a module may offer
-`available(build_dir)` to say its build is missing.
+to its sound: the disk driver, and heard through a sound server from Linux,
+wine and Chromium), bench_windows.py (the Windows build under wine); such a
+module may offer `available(build_dir)` to say its build is missing.
 """
 
 import importlib
@@ -33,7 +33,7 @@ from bench_report import print_figures  # noqa: E402
 from desktop import Desktop  # noqa: E402
 
 LINUX = ["bench_startup", "bench_costs", "bench_pacing"]
-OTHERS = ["bench_floods", "bench_sound", "bench_windows", "bench_web"]
+OTHERS = ["bench_floods", "bench_sound", "bench_windows"]
 FLOORS = ["floor_first_frame", "floor_frame_loop"]
 # The samples each module takes in a short run.
 SHORT = {
