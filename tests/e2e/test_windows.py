@@ -111,7 +111,10 @@ class Window(WindowsTest):
         shutil.copy(os.path.join(GAME_DIR, "marutawari.exe"), folder)
         game = WineGame(self.desktop, exe=os.path.join(folder, "marutawari.exe"))
         game.click_at(20, 20)  # the first stroke misses: its sound is missing
-        self.shot_where("the miss", lambda s: LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
+        # The title's note line is red in the gauge's box too: the miss is
+        # looked for on the play field.
+        self.shot_where("the miss", lambda s: game.play_field_shown(s) and
+                        LIGHT_RED in game.colours_in(s, 6, 199, 101, 210))
         game.hold_on(*IDEAL, until=lambda s: game.surface_pixel(s, 168, 155) == BLACK,
                      timeout=10)
         self.assertIsNone(game.process.poll(), "the game plays on")
