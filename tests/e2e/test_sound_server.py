@@ -10,18 +10,12 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from desktop import BLACK, Desktop, Game, wait_for  # noqa: E402
 from game_facts import BINARY, HIT_SOUND, IDEAL, MISS_SOUND, wav_samples  # noqa: E402
-from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
+from sound_server import sound_server_for  # noqa: E402
 
 
 class ThroughASoundServer(unittest.TestCase):
     def setUp(self):
-        try:
-            self.server = SoundServer()
-        except SoundServerUnavailable as e:
-            if os.environ.get("MARUTAWARI_REQUIRE_SOUND_SERVER"):
-                raise
-            self.skipTest(f"no sound server here: {e}")
-        self.addCleanup(self.server.close)
+        self.server = sound_server_for(self)
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
 

@@ -17,7 +17,7 @@ from desktop import (BARK_BROWN, BLACK, CLIENT_H, CLIENT_W, LIGHT_RED, LIGHT_YEL
                      TimedOut, wait_for)
 from heard import check_recorded_round, lengthened, samples, write_wav  # noqa: E402
 from pointer_watch import ThrowWatch  # noqa: E402
-from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
+from sound_server import sound_server_for  # noqa: E402
 from game_facts import HIT_SOUND, IDEAL, MISS_SOUND, wav_samples  # noqa: E402
 from wine_game import CAPTION, GAME_DIR, WINE_ENV, WineGame, stop_wine, windows_named  # noqa: E402
 
@@ -230,13 +230,7 @@ class HeardThroughASoundServer(WindowsTest):
 
     def setUp(self):
         super().setUp()
-        try:
-            self.server = SoundServer()
-        except SoundServerUnavailable as e:
-            if os.environ.get("MARUTAWARI_REQUIRE_SOUND_SERVER"):
-                raise
-            self.skipTest(f"no sound server here: {e}")
-        self.addCleanup(self.server.close)
+        self.server = sound_server_for(self)
         self.folder = os.path.join(self.desktop.tmp.name, "long hit")
         os.makedirs(self.folder)
         for name in ("marutawari.exe", MISS_SOUND):

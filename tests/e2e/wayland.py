@@ -59,6 +59,12 @@ class NestedWeston(Desktop):
             inner = wait_for("weston's Xwayland display", xwayland_display, timeout=20)
         except TimedOut as e:
             raise CompositorUnavailable(f"{e}: {self.weston_log()[-600:]}")
+        self.use_xwayland(inner, runtime)
+        # The pointers line up from weston's corner.
+        self.move_pointer(0, 0)
+
+    def use_xwayland(self, inner, runtime):
+        """From here on programs run on weston's Xwayland, once it answers."""
         self.env = dict(self.outer_env, DISPLAY=inner, XDG_RUNTIME_DIR=runtime)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.inner_display = inner
@@ -66,8 +72,6 @@ class NestedWeston(Desktop):
         wait_for("Xwayland", lambda: self.run(["xwininfo", "-root"], check=False,
                                               timeout=10).returncode == 0, timeout=30)
         self._size = (OUTPUT_W, OUTPUT_H)
-        # The pointers line up from weston's corner.
-        self.move_pointer(0, 0)
 
     def weston_log(self):
         with open(self.log_path, "rb") as f:
@@ -187,12 +191,7 @@ class RemoteWeston(NestedWeston):
             wait_for("the RDP client's session", connected, timeout=30)
         except TimedOut as e:
             raise CompositorUnavailable(f"{e}: {self.weston_log()[-600:]}")
-        self.env = dict(self.outer_env, DISPLAY=inner, XDG_RUNTIME_DIR=runtime)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.inner_display = inner
-        wait_for("Xwayland", lambda: self.run(["xwininfo", "-root"], check=False,
-                                              timeout=10).returncode == 0, timeout=30)
-        self._size = (OUTPUT_W, OUTPUT_H)
+        self.use_xwayland(inner, runtime)
         self.xlib = XDisplay(inner)
         self.game_window = None
 

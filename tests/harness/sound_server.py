@@ -116,3 +116,16 @@ class SoundServer:
                     p.wait()
         self.log.close()
         self.tmp.cleanup()
+
+
+def sound_server_for(test):
+    """A sound server for `test`, closed after it. The test is skipped where
+    none can start, unless MARUTAWARI_REQUIRE_SOUND_SERVER says it must run."""
+    try:
+        server = SoundServer()
+    except SoundServerUnavailable as e:
+        if os.environ.get("MARUTAWARI_REQUIRE_SOUND_SERVER"):
+            raise
+        test.skipTest(f"no sound server here: {e}")
+    test.addCleanup(server.close)
+    return server

@@ -15,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "harness"))
 from desktop import Desktop  # noqa: E402
 from heard import check_recorded_round, lengthened, samples, write_wav  # noqa: E402
-from sound_server import SoundServer, SoundServerUnavailable  # noqa: E402
+from sound_server import sound_server_for  # noqa: E402
 from game_facts import HIT_SOUND, MISS_SOUND, wav_samples  # noqa: E402
 
 SITE = os.path.abspath(os.environ.get("MARUTAWARI_WEB_DIR",
@@ -28,13 +28,7 @@ def sound(name):
 
 class HeardInTheBrowser(unittest.TestCase):
     def setUp(self):
-        try:
-            self.server = SoundServer()
-        except SoundServerUnavailable as e:
-            if os.environ.get("MARUTAWARI_REQUIRE_SOUND_SERVER"):
-                raise
-            self.skipTest(f"no sound server here: {e}")
-        self.addCleanup(self.server.close)
+        self.server = sound_server_for(self)
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
 
