@@ -1,46 +1,21 @@
 """The X server's pointer, read and moved through Xlib in this process, with
 no program started per call: fast enough to see when the game throws it."""
 
-import ctypes
 import threading
 import time
 
+from x_display import XDisplay
 
-class Pointer:
-    def __init__(self, display):
-        self.xlib = ctypes.CDLL("libX11.so.6")
-        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
-        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        u, i = ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)
-        self.xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, u, u, i, i, i, i,
-                                            ctypes.POINTER(ctypes.c_uint)]
-        self.xlib.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                           ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                           ctypes.c_uint, ctypes.c_int, ctypes.c_int]
-        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
-        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.display = self.xlib.XOpenDisplay(display.encode())
-        if not self.display:
-            raise RuntimeError(f"cannot open the X display {display}")
-        self.root = self.xlib.XDefaultRootWindow(self.display)
+
+class Pointer(XDisplay):
+    """Read as the X server has it, and warped without a motion of the mouse."""
 
     def read(self):
-        w, c = ctypes.c_ulong(), ctypes.c_ulong()
-        x, y, wx, wy, mask = (ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(),
-                              ctypes.c_uint())
-        self.xlib.XQueryPointer(self.display, self.root, ctypes.byref(w), ctypes.byref(c),
-                                ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx),
-                                ctypes.byref(wy), ctypes.byref(mask))
-        return x.value, y.value
+        return self.pointer()
 
     def move(self, point):
-        self.xlib.XWarpPointer(self.display, 0, self.root, 0, 0, 0, 0, *point)
-        self.xlib.XFlush(self.display)
-
-    def close(self):
-        self.xlib.XCloseDisplay(self.display)
+        self.lib.XWarpPointer(self.display, 0, self.root, 0, 0, 0, 0, *point)
+        self.lib.XSync(self.display, 0)
 
 
 class ThrowWatch:

@@ -55,6 +55,7 @@ class XImage(ctypes.Structure):
 
 
 ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_IGNORE_ERRORS = ERROR_HANDLER(lambda _display, _event: 0)
 
 
 class XDisplay:
@@ -64,18 +65,12 @@ class XDisplay:
     def __init__(self, display):
         self.lib = ctypes.CDLL("libX11.so.6")
         self.xtst = ctypes.CDLL("libXtst.so.6")
-        # A window that went away answers with an error, which must not end
-        # the test process as Xlib's default handler would.
-        self.errors = 0
-
-        def on_error(_display, _event):
-            self.errors += 1
-            return 0
-
-        self._on_error = ERROR_HANDLER(on_error)
         lib = self.lib
+        # A window that went away answers with an error, which must not end
+        # the test process as Xlib's default handler would. The handler is
+        # the process's, for every connection: set once, and kept for good.
         lib.XSetErrorHandler.argtypes = [ERROR_HANDLER]
-        lib.XSetErrorHandler(self._on_error)
+        lib.XSetErrorHandler(_IGNORE_ERRORS)
         lib.XOpenDisplay.restype = ctypes.c_void_p
         lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         lib.XDefaultRootWindow.restype = ctypes.c_ulong
