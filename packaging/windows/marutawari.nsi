@@ -260,6 +260,21 @@ Var removing_old  ; 1 while setup removes the install it replaced
     ${EndIf}
   FunctionEnd
 
+  ; $1 = 1 when the folder $R0 holds nothing.
+  Function ${un}folder_is_empty
+    StrCpy $1 1
+    FindFirst $2 $3 "$R0\*.*"
+    ${DoWhile} $3 != ""
+      ${If} $3 != "."
+      ${AndIf} $3 != ".."
+        StrCpy $1 0
+        ${Break}
+      ${EndIf}
+      FindNext $2 $3
+    ${Loop}
+    FindClose $2
+  FunctionEnd
+
   ; Removes the install in the folder $R0: only the files that are still
   ; the ones installed, then the folders setup made if they are empty. The
   ; game goes first: while it runs (or another program holds it open) it
@@ -315,8 +330,24 @@ Var removing_old  ; 1 while setup removes the install it replaced
       ${EndIf}
       Delete "$R0\${RECORD}"
     ${EndIf}
-    ; Only when empty: a folder may hold the player's own files.
-    RMDir "$R0"
+    ; Only when empty: a folder may hold the player's own files. A setup
+    ; that has just ended there may hold it a moment longer as its working
+    ; folder (wine keeps an ended process about for a second or two), so an
+    ; empty folder that will not go is tried again for up to 3 s.
+    StrCpy $R2 0
+    ${Do}
+      RMDir "$R0"
+      ${IfNot} ${FileExists} "$R0\*.*"
+      ${OrIf} $R2 >= 30
+        ${Break}
+      ${EndIf}
+      Call ${un}folder_is_empty
+      ${If} $1 = 0
+        ${Break}
+      ${EndIf}
+      IntOp $R2 $R2 + 1
+      Sleep 100
+    ${Loop}
     ${Do}
       StrCpy $4 $R3 1024
       ${If} $4 == ""

@@ -572,11 +572,14 @@ class Installer(WindowsTest):
             f.seek(0)
         # The second waits for nothing: it says so (3), unless the first had
         # already finished, and then it moves the game.
-        self.assertIn(statuses, ([0, 0], [0, 3]), [f.read() for f in said])
-        installed = [name for name, folder in folders.items() if os.path.exists(folder)]
-        self.assertEqual(len(installed), 1, f"installs in {installed}")
-        self.assert_installed(folders[installed[0]], rf"C:\Games\{installed[0]}")
-        self.uninstall(folders[installed[0]])
+        told = [f.read() for f in said]
+        self.assertIn(statuses, ([0, 0], [0, 3]), told)
+        installed = {name: sorted(os.listdir(folder)) for name, folder in folders.items()
+                     if os.path.exists(folder)}
+        self.assertEqual(len(installed), 1, f"installs in {installed}; statuses {statuses}, {told}")
+        [name] = installed
+        self.assert_installed(folders[name], rf"C:\Games\{name}")
+        self.uninstall(folders[name])
         self.assert_nothing_installed()
 
     def test_the_folder_is_taken_as_windows_takes_it_or_refused(self):
