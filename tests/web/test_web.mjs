@@ -816,6 +816,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     ['marutawari.wasm missing', ['marutawari.wasm'], {}, /marutawari\.wasm could not be loaded \(HTTP 404/],
     ['marutawari.js missing', ['marutawari.js'], {}, /marutawari\.js could not be loaded \(HTTP 404/],
     ['page.js missing', ['page.js'], {}, /page\.js could not be loaded \(HTTP 404/],
+    ['a module page.js imports missing', ['layout.js'], {}, /layout\.js could not be loaded \(HTTP 404/],
     ['marutawari.wasm refused (not a program)', [], { replaced: new Map([['marutawari.wasm', Buffer.from('<html>no</html>')]]) },
      /marutawari\.wasm is not a program this browser can run \(HTTP 200/],
     ['marutawari.wasm truncated (not a program)', [], { replaced: new Map([['marutawari.wasm', wasm.subarray(0, wasm.length >> 1)]]) },
