@@ -881,6 +881,19 @@ describe('a site with a file missing', { concurrency: true }, () => {
     }
   });
 
+  chromium_only('with JavaScript off, the page says the game needs it', async () => {
+    const tab = await chromium.browser.newPage();
+    try {
+      await tab.setJavaScriptEnabled(false);
+      await tab.goto(server.url, { waitUntil: 'load' });
+      const text = await tab.$eval('body', (body) => body.innerText);
+      assert.match(text, /The game needs JavaScript/);
+      assert.doesNotMatch(text, /Loading/, 'no notice that waits for ever');
+    } finally {
+      await tab.close();
+    }
+  });
+
   chromium_only('opened as a file, the page says it needs a web server', async () => {
     const game = await GamePage.open(chromium.browser, `file://${path.join(site, 'index.html')}`);
     try {
