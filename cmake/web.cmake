@@ -12,8 +12,16 @@ set(page_dir ${CMAKE_SOURCE_DIR}/platform/web/page)
 # The page's script: page.js and the modules it imports, every .js file of
 # page/.
 file(GLOB page_scripts CONFIGURE_DEPENDS RELATIVE ${page_dir} ${page_dir}/*.js)
+# The modules page.js imports, named in index.html so it can fetch them all
+# at once and name the one that did not come.
+set(page_modules ${page_scripts})
+list(REMOVE_ITEM page_modules page.js)
+list(TRANSFORM page_modules PREPEND "'")
+list(TRANSFORM page_modules APPEND "'")
+string(REPLACE ";" ", " MARUTAWARI_PAGE_MODULES "${page_modules}")
 # The files the build fills in: the page and its manifest with the window's
-# caption (the manifest also names the version it belongs to), the sound
+# caption (the page also with the modules, the manifest with the version it
+# belongs to), the sound
 # module with the sounds' names. Each may hold no other @NAME@, which would
 # come out empty.
 set(filled_names index.html manifest.webmanifest sound.js)
@@ -21,7 +29,8 @@ set(filled_dir ${CMAKE_BINARY_DIR}/page)
 foreach(name ${filled_names})
   file(READ ${page_dir}/${name} text)
   string(REGEX MATCHALL "@[A-Za-z0-9_./+-]+@" used "${text}")
-  list(REMOVE_ITEM used @MARUTAWARI_CAPTION@ @PROJECT_VERSION@ @MARUTAWARI_HIT_SOUND@ @MARUTAWARI_MISS_SOUND@)
+  list(REMOVE_ITEM used @MARUTAWARI_CAPTION@ @PROJECT_VERSION@ @MARUTAWARI_PAGE_MODULES@ @MARUTAWARI_HIT_SOUND@
+       @MARUTAWARI_MISS_SOUND@)
   if(used)
     message(FATAL_ERROR "platform/web/page/${name} holds ${used}, which the build does not fill in")
   endif()

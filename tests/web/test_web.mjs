@@ -1174,10 +1174,12 @@ chromium_only('download size (figures only)', () => {
   // What a browser fetches to play, and what the offline copy adds (the
   // installed app's large icons, the service worker); the licence is served
   // but not fetched.
-  const to_play = new Set(['index.html', 'page.js', 'page.css', 'marutawari.js', 'marutawari.wasm',
-                           'tobaru-hit.wav', 'tobaru-suka.wav', 'icon-16.png', 'icon-32.png', 'manifest.webmanifest']);
-  const play = download_size(site, (name) => to_play.has(name));
-  const kept = download_size(site, (name) => !to_play.has(name) && !name.endsWith('.txt'));
+  // Every script but the service worker is the page's or the program's.
+  const to_play = new Set(['index.html', 'page.css', 'marutawari.wasm', 'tobaru-hit.wav', 'tobaru-suka.wav',
+                           'icon-16.png', 'icon-32.png', 'manifest.webmanifest']);
+  const played = (name) => to_play.has(name) || (name.endsWith('.js') && name !== 'sw.js');
+  const play = download_size(site, played);
+  const kept = download_size(site, (name) => !played(name) && !name.endsWith('.txt'));
   console.log(`download: ${play.raw} bytes to play, ${play.gzip} bytes with gzip -9; ` +
               `the offline copy adds ${kept.raw} bytes, ${kept.gzip} with gzip -9`);
 });
