@@ -61,4 +61,6 @@ function start() {
   loading.keep_offline();
 }
 
-start();
+// The script may come before the page is all there.
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+else start();
