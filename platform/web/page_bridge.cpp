@@ -2,10 +2,23 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 
-// The page's side of each call is in page/page.js, under Module.page. The
-// bodies are JavaScript, laid out by hand.
+namespace {
+
+// One field of a layout, named, as the page is given it: two 32-bit words.
+struct NamedField {
+  const char* name;
+  int value;
+};
+static_assert(sizeof(NamedField) == 8 && offsetof(NamedField, value) == 4);
+
+}  // namespace
+
+// The page's side of each call is in page/bridge.js, under Module.page, of
+// the same name. The bodies are JavaScript, laid out by hand.
 // clang-format off
 EM_JS(int, js_take_input, (int* out, int has_deadline, std::uint32_t deadline), {
   const input = Module.page.take_input(has_deadline ? deadline >>> 0 : null);
@@ -19,12 +32,14 @@ EM_JS(int, js_take_input, (int* out, int has_deadline, std::uint32_t deadline), 
 EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
 
 EM_JS(int, js_can_draw, (), { return Module.page.can_draw() ? 1 : 0; });
-EM_JS(void, js_show_window, (const int* layout, int* out), {
-  const l = HEAP32.subarray(layout >> 2, (layout >> 2) + 9);
-  const corner = Module.page.show_window({
-    client_width: l[0], client_height: l[1], surface_left: l[2], surface_top: l[3],
-    surface_width: l[4], surface_height: l[5], frame: l[6], caption: l[7], throw_reach: l[8],
-  });
+// The layout goes over by name, each field with its value, so the page reads
+// no field by its place in a list.
+EM_JS(void, js_show_window, (const NamedField* fields, int count, int* out), {
+  const l = {};
+  for (let i = 0; i < count; ++i) {
+    l[UTF8ToString(HEAPU32[(fields >> 2) + 2 * i])] = HEAP32[(fields >> 2) + 2 * i + 1];
+  }
+  const corner = Module.page.show_window(l);
   HEAP32[out >> 2] = corner[0];
   HEAP32[(out >> 2) + 1] = corner[1];
 });
@@ -75,11 +90,21 @@ Input take_input(std::optional<std::uint32_t> deadline) {
 void sleep(double ms) { js_sleep(ms); }
 bool can_draw() { return js_can_draw() != 0; }
 PointXY show_window(const WindowLayout& layout) {
-  const int fields[9] = {layout.client_width, layout.client_height, layout.surface_left,
-                         layout.surface_top,  layout.surface_width, layout.surface_height,
-                         layout.frame,        layout.caption,       layout.throw_reach};
+  const NamedField fields[] = {
+      {"client_width", layout.client_width},
+      {"client_height", layout.client_height},
+      {"surface_left", layout.surface_left},
+      {"surface_top", layout.surface_top},
+      {"surface_width", layout.surface_width},
+      {"surface_height", layout.surface_height},
+      {"frame", layout.frame},
+      {"caption", layout.caption},
+      {"throw_reach", layout.throw_reach},
+  };
+  static_assert(sizeof(fields) / sizeof(fields[0]) * sizeof(int) == sizeof(WindowLayout),
+                "every field of the layout goes to the page");
   int corner[2] = {0, 0};
-  js_show_window(fields, corner);
+  js_show_window(fields, static_cast<int>(std::size(fields)), corner);
   return {corner[0], corner[1]};
 }
 int scale() { return js_scale(); }

@@ -8,11 +8,12 @@
 #include "point_xy.h"
 #include "surface.h"
 
-// The calls into the page's script (page/page.js). The page's handlers only
+// The calls into the page's script (page/bridge.js). The page's handlers only
 // queue input; the game takes it from here, inside its own waits, so nothing
 // calls into the game while it sleeps.
 namespace page_bridge {
 
+// The page numbers them alike (InputKind in page/input.js).
 enum class InputKind : int { none = 0, release = 1, close = 2 };
 
 struct Input {

@@ -97,7 +97,7 @@ void WebPlatform::pump_until(std::uint32_t deadline, InputHandlers& handlers) {
       return;
     }
     // The whole rest is slept in the browser's event loop, so input is
-    // handled as it comes; the page's timer lands on time (see page.js).
+    // handled as it comes; the page's timer lands on time (see page/input.js).
     page_bridge::sleep(std::floor(now) + left_ticks - now);
   }
 }

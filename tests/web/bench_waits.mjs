@@ -59,7 +59,7 @@ for (const name of (process.env.WAYS || 'timer_spin4,timer,timer_from_message,ti
   const m0 = await tab.metrics();
   const done = tab.evaluate((n, s) => window.run(n, s), name, steps);
   // releases at random moments while it runs
-  let sending = !process.env.QUIET; const sent = [];
+  let sending = !process.env.QUIET;
   const sender = (async () => { while (sending) { await new Promise((r) => setTimeout(r, 20 + Math.random() * 60));
     if (!sending) break; await cdp.send('Input.dispatchMouseEvent', {type: 'mousePressed', x: 5, y: 5, button: 'left', clickCount: 1});
     await cdp.send('Input.dispatchMouseEvent', {type: 'mouseReleased', x: 5, y: 5, button: 'left', clickCount: 1}); } })();
@@ -69,7 +69,6 @@ for (const name of (process.env.WAYS || 'timer_spin4,timer,timer_from_message,ti
   const mean = periods.reduce((a, b) => a + b, 0) / periods.length;
   const p99 = pct(periods.map((p) => Math.abs(p - 50)), 99);
   const busy = (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp);
-  const in_wait = handled.filter((h) => Math.floor(h.stamp) < h.deadline);
   const late = handled.filter((h) => Math.floor(h.stamp) < h.deadline - 0 && h.taken - h.stamp > 0).map((h) => h.seen - h.stamp);
   console.log(`${name.padEnd(22)} mean ${mean.toFixed(3)} p99dev ${p99.toFixed(2)} busy ${(100*busy).toFixed(2)}% releases ${handled.length} listener-lag p50 ${(pct(late,50)||0).toFixed(2)} max ${Math.max(...late).toFixed(2)} ms`);
 }

@@ -816,6 +816,7 @@ describe('a site with a file missing', { concurrency: true }, () => {
     ['marutawari.wasm missing', ['marutawari.wasm'], {}, /marutawari\.wasm could not be loaded \(HTTP 404/],
     ['marutawari.js missing', ['marutawari.js'], {}, /marutawari\.js could not be loaded \(HTTP 404/],
     ['page.js missing', ['page.js'], {}, /page\.js could not be loaded \(HTTP 404/],
+    ['a module page.js imports missing', ['layout.js'], {}, /layout\.js could not be loaded \(HTTP 404/],
     ['marutawari.wasm refused (not a program)', [], { replaced: new Map([['marutawari.wasm', Buffer.from('<html>no</html>')]]) },
      /marutawari\.wasm is not a program this browser can run \(HTTP 200/],
     ['marutawari.wasm truncated (not a program)', [], { replaced: new Map([['marutawari.wasm', wasm.subarray(0, wasm.length >> 1)]]) },
@@ -877,6 +878,19 @@ describe('a site with a file missing', { concurrency: true }, () => {
     } finally {
       await game.close();
       await host.close();
+    }
+  });
+
+  chromium_only('with JavaScript off, the page says the game needs it', async () => {
+    const tab = await chromium.browser.newPage();
+    try {
+      await tab.setJavaScriptEnabled(false);
+      await tab.goto(server.url, { waitUntil: 'load' });
+      const text = await tab.$eval('body', (body) => body.innerText);
+      assert.match(text, /The game needs JavaScript/);
+      assert.doesNotMatch(text, /Loading/, 'no notice that waits for ever');
+    } finally {
+      await tab.close();
     }
   });
 
@@ -1160,10 +1174,12 @@ chromium_only('download size (figures only)', () => {
   // What a browser fetches to play, and what the offline copy adds (the
   // installed app's large icons, the service worker); the licence is served
   // but not fetched.
-  const to_play = new Set(['index.html', 'page.js', 'page.css', 'marutawari.js', 'marutawari.wasm',
-                           'tobaru-hit.wav', 'tobaru-suka.wav', 'icon-16.png', 'icon-32.png', 'manifest.webmanifest']);
-  const play = download_size(site, (name) => to_play.has(name));
-  const kept = download_size(site, (name) => !to_play.has(name) && !name.endsWith('.txt'));
+  // Every script but the service worker is the page's or the program's.
+  const to_play = new Set(['index.html', 'page.css', 'marutawari.wasm', 'tobaru-hit.wav', 'tobaru-suka.wav',
+                           'icon-16.png', 'icon-32.png', 'manifest.webmanifest']);
+  const played = (name) => to_play.has(name) || (name.endsWith('.js') && name !== 'sw.js');
+  const play = download_size(site, played);
+  const kept = download_size(site, (name) => !played(name) && !name.endsWith('.txt'));
   console.log(`download: ${play.raw} bytes to play, ${play.gzip} bytes with gzip -9; ` +
               `the offline copy adds ${kept.raw} bytes, ${kept.gzip} with gzip -9`);
 });
