@@ -13,7 +13,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Game, wait_for  # noqa: E402
-from wayland import (CompositorUnavailable, HeadlessMutter, NestedWeston, Player,  # noqa: E402
+from wayland import (HeadlessMutter, NestedWeston, Player, desktop_for,  # noqa: E402
                      RemoteWeston, on_trunk, row_cuts, trunk_pixels)
 
 from game_facts import BINARY, IDEAL  # noqa: E402
@@ -26,13 +26,7 @@ class WaylandDesktop:
     name = "weston"
 
     def setUp(self):
-        try:
-            self.desktop = self.rig()
-        except CompositorUnavailable as e:
-            if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
-                raise
-            self.skipTest(f"{self.name} cannot start on this machine: {e}")
-        self.addCleanup(self.desktop.close)
+        self.desktop = desktop_for(self, self.rig, self.name)
         self.game = Game(self.desktop, BINARY)
         self.player = Player(self.desktop, self.game)
 
@@ -49,13 +43,7 @@ class WaylandWithoutDisplay(unittest.TestCase):
     says so, whatever SDL_VIDEODRIVER lists, and no line of a library's."""
 
     def test_refused_in_one_line_that_names_the_cause(self):
-        try:
-            desktop = NestedWeston()
-        except CompositorUnavailable as e:
-            if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
-                raise
-            self.skipTest(f"weston cannot start on this machine: {e}")
-        self.addCleanup(desktop.close)
+        desktop = desktop_for(self, NestedWeston, "weston")
         runtime = desktop.env["XDG_RUNTIME_DIR"]
         socket = [name for name in os.listdir(runtime)
                   if name.startswith("marutawari-") and not name.endswith(".lock")][0]

@@ -28,6 +28,20 @@ class CompositorUnavailable(Exception):
     """The compositor cannot start on this machine at all."""
 
 
+def desktop_for(test, rig, name):
+    """The desktop `rig` starts, closed after `test`. The test is skipped
+    where the compositor cannot start, unless MARUTAWARI_REQUIRE_WAYLAND says
+    it must run."""
+    try:
+        desktop = rig()
+    except CompositorUnavailable as e:
+        if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
+            raise
+        test.skipTest(f"{name} cannot start on this machine: {e}")
+    test.addCleanup(desktop.close)
+    return desktop
+
+
 class NestedWeston(Desktop):
     def __init__(self):
         if shutil.which("weston") is None or shutil.which("Xwayland") is None:
