@@ -1101,13 +1101,14 @@ describe('offline and installable', () => {
   both('Reload after a damaged copy failed brings a whole version, the kept one or a new one', async () => {
     const host = await hosted_copy();
     const game = await GamePage.open(chromium.browser, host.url);
-    const damage = `(async () => {
+    const damage = (file, type) => `(async () => {
       const name = (await caches.keys())[0];
-      await (await caches.open(name)).put('marutawari.wasm', new Response('damaged', { headers: { 'Content-Type': 'application/wasm' } }));
+      await (await caches.open(name)).put('${file}', new Response('damaged(', { headers: { 'Content-Type': '${type}' } }));
       return true;
     })()`;
-    const press_reload = async () => {
-      await game.until('the failure', `/not a program/.test(document.getElementById('notice-text').textContent)`);
+    const damage_wasm = damage('marutawari.wasm', 'application/wasm');
+    const press_reload = async (failure = /not a program/) => {
+      await game.until('the failure', `${failure}.test(document.getElementById('notice-text').textContent)`);
       const button = await game.read(`(() => {
         const r = document.getElementById('again').getBoundingClientRect();
         return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
@@ -1119,18 +1120,22 @@ describe('offline and installable', () => {
       await title_after(game);
       await game.until('the files kept', 'navigator.serviceWorker.controller !== null');
       // The same version on the host.
-      await game.awaited(damage);
+      await game.awaited(damage_wasm);
       await game.tab.reload({ waitUntil: 'load' });
       await press_reload();
+      // A module of the page itself: the page's own Reload still works.
+      await game.awaited(damage('cursor.js', 'text/javascript'));
+      await game.tab.reload({ waitUntil: 'load' });
+      await press_reload(/cursor\.js could not be loaded \(it came, but did not run/);
       // A fixed version on the host.
-      await game.awaited(damage);
+      await game.awaited(damage_wasm);
       publish(host.root, 'page.css', '/* the fixed version */\n');
       await game.tab.reload({ waitUntil: 'load' });
       await press_reload();
       assert.match(await game.awaited(`fetch('page.css').then((r) => r.text())`), /the fixed version/);
       await host.end();
       await reload(game);
-      game.errors = game.errors.filter((e) => !/program|wasm|WebAssembly/i.test(e));
+      game.errors = game.errors.filter((e) => !/program|wasm|WebAssembly|Unexpected end of input|got end of script/i.test(e));
       assert.deepEqual(game.errors, []);
     } finally {
       await game.close();

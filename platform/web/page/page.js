@@ -34,7 +34,7 @@ function fail(message) {
   cursor.end();
   loading.program_failed();
   show_notice(`marutawari: ${message}`, 'もう一度読み込む (Reload)');
-  element('again').onclick = loading.reload_newest;
+  element('again').onclick = window.page_reload_newest;  // index.html's
 }
 
 function ended() {
