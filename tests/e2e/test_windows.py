@@ -572,10 +572,11 @@ class Installer(WindowsTest):
             f.seek(0)
         # The second waits for nothing: it says so (3), unless the first had
         # already finished, and then it moves the game. Started in the same
-        # moment, the second can also lose the race for the temporary folder
-        # the installer's own code makes before any line of ours runs (it
-        # deletes a fresh temporary file and makes a folder of its name): it
-        # then ends with status 2 and says nothing. Either way one install.
+        # moment, the second can also lose the race for the folder that the
+        # installer's own code makes for its plug-ins, which it needs before
+        # it can take the lock (it deletes a fresh temporary file and makes a
+        # folder of that name): it then ends with status 2 and says nothing.
+        # Either way there is one install.
         told = [f.read() for f in said]
         self.assertIn(statuses, ([0, 0], [0, 2], [0, 3]), told)
         installed = {name: sorted(os.listdir(folder)) for name, folder in folders.items()
