@@ -60,12 +60,15 @@ class HeardInTheBrowser(unittest.TestCase):
         played = self.play("chromium", "round", long_hit)
         outcomes = self.outcomes(played, references)
         self.assertEqual(outcomes, ["miss"] + ["hit"] * 12, "what the page played")
-        # A browser's own output keeps about 30 ms of sound even at the lowest
-        # latency the page asks for (Chromium reports an outputLatency of 32 ms
-        # here): 40 ms is the bound in Chromium, 50 ms in Firefox.
+        # A browser's own output keeps 30-40 ms of sound even at the lowest
+        # latency the page asks for (both report an outputLatency of 32-40 ms
+        # here), and a stroke may fall anywhere in its output's next block:
+        # eight rounds on two busy CPUs heard 12-38 ms in Chromium and 27-49 ms
+        # in Firefox. The bounds, 50 and 60 ms, keep clear of that and still
+        # catch a sound held back for a frame or more.
         late = check_recorded_round(self, self.server, references, outcomes,
                                     [s["frame"] / 1000 for s in played["strokes"]],
-                                    played["started"] / 1000, tolerance=0.040)
+                                    played["started"] / 1000, tolerance=0.050)
         print(f"\nChromium: onset after the stroke's frame, ms: "
               f"{[round(d * 1000, 1) for d in late]}", file=sys.stderr)
 
@@ -76,7 +79,7 @@ class HeardInTheBrowser(unittest.TestCase):
         late = check_recorded_round(self, self.server, references,
                                     self.outcomes(played, references),
                                     [s["frame"] / 1000 for s in played["strokes"]],
-                                    played["started"] / 1000, tolerance=0.050)
+                                    played["started"] / 1000, tolerance=0.060)
         print(f"\nFirefox: onset after the stroke's frame, ms: "
               f"{[round(d * 1000, 1) for d in late]}", file=sys.stderr)
 
