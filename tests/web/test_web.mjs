@@ -283,8 +283,11 @@ describe('on a phone: touch only', () => {
     const c = await game.client();
     const cross = await game.crosshair();
     const target = await game.surface_point(180, 150);
-    const from = { x: 200, y: 700 };
-    const to = { x: from.x + Math.round(target.x - cross.x), y: from.y + Math.round(target.y - cross.y) };
+    // Centred on the screen: the throw goes any way, and a drag must stay on
+    // the screen (Firefox refuses a touch off it).
+    const by = { x: Math.round(target.x - cross.x), y: Math.round(target.y - cross.y) };
+    const from = { x: Math.round(195 - by.x / 2), y: Math.round(422 - by.y / 2) };
+    const to = { x: from.x + by.x, y: from.y + by.y };
     await touch.touchStart(from.x, from.y);
     await touch.touchMove((from.x + to.x) / 2, (from.y + to.y) / 2);
     await touch.touchMove(to.x, to.y);
