@@ -273,16 +273,26 @@ class HeardThroughASoundServer(WindowsTest):
         game.click_at(20, 20, button=3)
         game.ends_at_once(self)
         self.assertEqual(len(throws), 11, "the throws seen")
-        frames, thrown = [], iter(throws)
-        for k, outcome in enumerate(outcomes):
-            if outcome == "hit" and k < len(outcomes) - 1:
+        # A stroke comes 16 steps after a hit, 32 after a miss, as the game's
+        # steps run: on a busy machine they run late, and that lateness adds
+        # up. The frame of a stroke that throws nothing is reckoned from the
+        # throw before it, give or take what the throws themselves show of it.
+        after = [0.0] + [0.8 if outcomes[k - 1] == "hit" else 1.6 for k in range(1, len(outcomes))]
+        throwing = [k for k, outcome in enumerate(outcomes) if outcome == "hit" and k < len(outcomes) - 1]
+        drift = max(abs((throws[n + 1] - throws[n]) - sum(after[a + 1:b + 1]))
+                    for n, (a, b) in enumerate(zip(throwing, throwing[1:])))
+        frames, bounds, thrown = [], [], iter(throws)
+        for k in range(len(outcomes)):
+            if k in throwing:
                 frames.append(next(thrown))
+                bounds.append(0.030)
             else:
-                frames.append(frames[-1] + (0.8 if outcomes[k - 1] == "hit" else 1.6))
+                frames.append(frames[-1] + after[k])
+                bounds.append(0.030 + drift)
         late = check_recorded_round(self, self.server, self.references, outcomes, frames,
-                                    title_left)
-        print(f"\nwine: onset after the stroke's frame, ms: {[round(d * 1000, 1) for d in late]}",
-              file=sys.stderr)
+                                    title_left, tolerance=bounds)
+        print(f"\nwine: onset after the stroke's frame, ms: {[round(d * 1000, 1) for d in late]} "
+              f"(the steps' drift between throws at most {drift * 1000:.1f} ms)", file=sys.stderr)
 
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\marutawari"

@@ -197,7 +197,7 @@ def check_recorded_round(test, server, references, outcomes, frames, started, to
     """Stops the server's recording and checks it against the rules: exactly
     one sound per stroke, each the one its outcome plays (`outcomes`, 'hit'
     or 'miss'), each heard from within `tolerance` seconds of its stroke's
-    frame (`frames`, wall times), cut off exactly when the next stroke comes
+    frame (`frames`, wall times; `tolerance` may also give one per stroke), cut off exactly when the next stroke comes
     before it is over, and nothing at all before the round `started` (the
     title) or after the last sound (the fall and the result screen).
     Returns each sound's onset less its frame, in seconds."""
@@ -211,7 +211,8 @@ def check_recorded_round(test, server, references, outcomes, frames, started, to
                      f"heard, whole, samples of its beginning lost): {heard}")
     test.assertGreater(onsets[0], started, "a sound on the title")
     late = [t - f for t, f in zip(onsets, frames)]
-    test.assertTrue(all(abs(d) <= tolerance for d in late),
+    bounds = list(tolerance) if isinstance(tolerance, (list, tuple)) else [tolerance] * len(late)
+    test.assertTrue(all(abs(d) <= bound for d, bound in zip(late, bounds)),
                     f"onsets after their strokes' frames, ms: {[round(d * 1000, 1) for d in late]}")
     for k, s in enumerate(sounds):
         following = sounds[k + 1].start - (s.start - s.head) if k + 1 < len(sounds) else None
