@@ -2,6 +2,7 @@
 (Xvfb and openbox) with a real pointer. scripts/test-windows runs these with
 a fresh wine prefix inside the build tree (WINEPREFIX and HOME set)."""
 
+import itertools
 import os
 import re
 import shutil
@@ -278,9 +279,10 @@ class HeardThroughASoundServer(WindowsTest):
         # up. The frame of a stroke that throws nothing is reckoned from the
         # throw before it, give or take what the throws themselves show of it.
         after = [0.0] + [0.8 if outcomes[k - 1] == "hit" else 1.6 for k in range(1, len(outcomes))]
+        due = list(itertools.accumulate(after))
         throwing = [k for k, outcome in enumerate(outcomes) if outcome == "hit" and k < len(outcomes) - 1]
-        drift = max(abs((throws[n + 1] - throws[n]) - sum(after[a + 1:b + 1]))
-                    for n, (a, b) in enumerate(zip(throwing, throwing[1:])))
+        drift = max(abs((t1 - t0) - (due[b] - due[a]))
+                    for (a, t0), (b, t1) in itertools.pairwise(zip(throwing, throws)))
         frames, bounds, thrown = [], [], iter(throws)
         for k in range(len(outcomes)):
             if k in throwing:

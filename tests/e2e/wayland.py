@@ -18,6 +18,7 @@ import time
 from collections import namedtuple
 
 from desktop import BLACK, LIGHT_RED, Desktop, TimedOut, wait_for
+from required import started_or_skipped
 from x_display import Screenshot, XDisplay
 
 OUTPUT_W, OUTPUT_H = 1024, 640
@@ -32,14 +33,8 @@ def desktop_for(test, rig, name):
     """The desktop `rig` starts, closed after `test`. The test is skipped
     where the compositor cannot start, unless MARUTAWARI_REQUIRE_WAYLAND says
     it must run."""
-    try:
-        desktop = rig()
-    except CompositorUnavailable as e:
-        if os.environ.get("MARUTAWARI_REQUIRE_WAYLAND"):
-            raise
-        test.skipTest(f"{name} cannot start on this machine: {e}")
-    test.addCleanup(desktop.close)
-    return desktop
+    return started_or_skipped(test, rig, CompositorUnavailable, "MARUTAWARI_REQUIRE_WAYLAND",
+                              f"{name} cannot start on this machine")
 
 
 class NestedWeston(Desktop):

@@ -11,6 +11,7 @@ import threading
 import time
 
 from desktop import TimedOut, wait_for
+from required import started_or_skipped
 
 
 class SoundServerUnavailable(Exception):
@@ -121,11 +122,5 @@ class SoundServer:
 def sound_server_for(test):
     """A sound server for `test`, closed after it. The test is skipped where
     none can start, unless MARUTAWARI_REQUIRE_SOUND_SERVER says it must run."""
-    try:
-        server = SoundServer()
-    except SoundServerUnavailable as e:
-        if os.environ.get("MARUTAWARI_REQUIRE_SOUND_SERVER"):
-            raise
-        test.skipTest(f"no sound server here: {e}")
-    test.addCleanup(server.close)
-    return server
+    return started_or_skipped(test, SoundServer, SoundServerUnavailable,
+                              "MARUTAWARI_REQUIRE_SOUND_SERVER", "no sound server here")
