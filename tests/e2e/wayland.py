@@ -209,10 +209,17 @@ class RemoteWeston(NestedWeston):
             self.xlib.close()
         super().close()
 
+    # A player with such a pointer points where the crosshair should be.
+    hand_points = True
+
     def move_pointer_by(self, dx, dy, repeat=1):
         """A move of the hand; the client sends where it ends, wherever that
         is on weston's desktop."""
         self.x().move_pointer_by(dx, dy, repeat)
+
+    def hand(self):
+        """Where the hand is: the outer pointer, on weston's desktop."""
+        return self.x().pointer()
 
 
 class HeadlessMutter(Desktop):
@@ -534,7 +541,9 @@ class Player:
         """Moves the hand by the kept cursor's offset from surface point
         `target`, as a player who sees where it was thrown; True once the
         crosshair stands exactly there. Read off the edge marker, a far
-        throw's place is only near; each move brings the hand closer."""
+        throw's place is only near; each move brings the hand closer. With
+        a pointer that reports positions the player points at `target`
+        instead, as on a tablet: the crosshair comes to the pointer."""
         goal = self.game.screen_of(*target)
         sight = wait_for("the kept cursor on the screen",
                          lambda: (lambda s: s if s.at else None)(self.look()), interval=0.005)
@@ -543,9 +552,24 @@ class Player:
                 return False
             if sight.exact and sight.at == goal:
                 return True
-            self.move_hand(goal[0] - sight.at[0], goal[1] - sight.at[1])
+            if getattr(self.desktop, "hand_points", False):
+                self.point_at(goal)
+            else:
+                self.move_hand(goal[0] - sight.at[0], goal[1] - sight.at[1])
             sight = self.settled(sight.at, goal)
         return sight.exact and sight.at == goal
+
+    def point_at(self, goal):
+        """The hand onto screen point `goal`; where it is there already it
+        steps off first, since only a move brings the crosshair back. Moved
+        as a relative player does, each move would take the crosshair to the
+        hand, not by the move, and bringing it back would take two or three
+        moves (0.2-1.0 s, longer than the 0.8 s to the next stroke)."""
+        hand = self.desktop.hand()
+        if hand == goal:
+            self.desktop.move_pointer_by(1, 0)
+            hand = (hand[0] + 1, hand[1])
+        self.move_hand(goal[0] - hand[0], goal[1] - hand[1])
 
     def move_hand(self, dx, dy):
         steps = max(1, (max(abs(dx), abs(dy)) + self.STEP - 1) // self.STEP)
