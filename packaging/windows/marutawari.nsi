@@ -16,7 +16,9 @@
 ; Exit status: 0 done; 2 the game is running; 3 another setup or uninstaller
 ; of the game is at work; 4 the folder cannot be taken (a /D= that is no
 ; folder, too long, or a folder holding another program's files); 5 a file
-; could not be written or replaced. With /S the reason goes to standard error.
+; could not be written or replaced, or (the game then installed) its
+; shortcut or its entry among the installed programs. With /S the reason
+; goes to standard error.
 Unicode true
 ; A 64-bit installer: the default 32-bit stub would put the game in the
 ; 32-bit Program Files and registry view.
@@ -713,8 +715,10 @@ Section
     StrCpy $removing_old 0
   ${EndIf}
   Delete "${SHORTCUT}"
-  CreateShortcut "${SHORTCUT}" "$INSTDIR\marutawari.exe"
   DeleteRegKey HKLM "${KEY}"
+  ; NSIS only flags a shortcut or a registry value it could not write.
+  ClearErrors
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\marutawari.exe"
   WriteRegStr HKLM "${KEY}" "DisplayName" "marutawari"
   WriteRegStr HKLM "${KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${KEY}" "Publisher" "marutawari developers"
@@ -724,6 +728,9 @@ Section
   WriteRegStr HKLM "${KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${KEY}" "NoRepair" 1
+  ${If} ${Errors}
+    !insertmacro fail "the game is installed in $INSTDIR, but its Start-menu shortcut or its entry among the installed programs could not be written; $INSTDIR\uninstall.exe removes it." 5
+  ${EndIf}
 SectionEnd
 
 Function un.onInit

@@ -443,11 +443,17 @@ class Installer(WindowsTest):
 
     def install_location(self):
         """InstallLocation of the game's entry in Windows' list of installed
-        programs; None when it is not listed."""
-        done = self.wine("reg", "query", UNINSTALL_KEY, "/v", "InstallLocation")
-        found = re.search(r"InstallLocation\s+REG_SZ\s+(.*?)\s*$", done.stdout.decode(errors="replace"),
-                          re.M)
-        return found.group(1) if done.returncode == 0 and found else None
+        programs; None when reg says it is not listed. Any other answer is
+        reg's own failure, not the installer's: asked again, then reported."""
+        for _ in range(3):
+            done = self.wine("reg", "query", UNINSTALL_KEY, "/v", "InstallLocation")
+            out, said = (text.decode(errors="replace") for text in (done.stdout, done.stderr))
+            found = re.search(r"InstallLocation\s+REG_SZ\s+(.*?)\s*$", out, re.M)
+            if done.returncode == 0 and found:
+                return found.group(1)
+            if done.returncode == 1 and "Unable to find the specified registry" in out + said:
+                return None
+        self.fail(f"wine's reg query ended with status {done.returncode}: {out} {said}")
 
     def shortcut_target(self):
         with open(self.shortcut, "rb") as f:
@@ -538,6 +544,22 @@ class Installer(WindowsTest):
         self.assertEqual(self.run_setup(), 0)
         self.assert_installed(self.program_files, r"C:\Program Files\marutawari")
         self.uninstall(self.program_files)
+        self.assert_nothing_installed()
+
+    def test_a_shortcut_that_cannot_be_written_is_said(self):
+        programs = os.path.dirname(self.shortcut)
+        os.makedirs(programs, exist_ok=True)
+        if subprocess.run(["chattr", "+i", programs], stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("chattr +i needs root and a file system that has it")
+        self.addCleanup(subprocess.run, ["chattr", "-i", programs])
+        status, said = self.setup_says(r"/D=C:\Games\marutawari")
+        self.assertEqual(status, 5, said)
+        self.assertIn(r"the game is installed in C:\Games\marutawari, but its Start-menu "
+                      "shortcut or its entry", said)
+        self.assertFalse(os.path.exists(self.shortcut))
+        # Listed all the same, so it can be removed as the message says.
+        self.assertEqual(self.install_location(), r"C:\Games\marutawari")
+        self.uninstall(self.games)
         self.assert_nothing_installed()
 
     def test_another_programs_files_are_neither_overwritten_nor_removed(self):
