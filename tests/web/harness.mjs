@@ -78,6 +78,11 @@ export async function serve(root, hidden = new Set(),
 export const browser_name = process.env.MARUTAWARI_BROWSER === 'firefox' ? 'firefox' : 'chromium';
 const firefox = browser_name === 'firefox';
 
+// No call the tests make takes more than 20 s; one that has not answered in
+// a minute is stuck (a hung or crashed tab) and fails, naming the call,
+// before the file's own three minutes are up.
+const protocolTimeout = 60000;
+
 export async function launch_browser() {
   if (!firefox) return launch_chromium();
   // Driven through WebDriver BiDi; puppeteer makes and removes its profile.
@@ -85,6 +90,7 @@ export async function launch_browser() {
     browser: 'firefox',
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
     headless: true,
+    protocolTimeout,
   });
   return { browser, close: () => browser.close() };
 }
@@ -104,6 +110,7 @@ export async function launch_chromium() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args,
+    protocolTimeout,
   });
   const close = async () => {
     await browser.close();
@@ -221,6 +228,11 @@ export class GamePage {
       if (m.type() === 'error') game.errors.push(`console error: ${m.text()}`);
     });
     tab.on('requestfailed', (r) => game.errors.push(`request failed: ${r.url()}`));
+    // A crashed tab answers nothing more, so the test's next wait cannot say it.
+    tab.on('error', (e) => {
+      game.errors.push(`tab crashed: ${e.message}`);
+      console.error(`the tab crashed: ${e.message}`);
+    });
     await tab.evaluateOnNewDocument(record_what_happens);
     game.devtools = firefox ? null : await tab.createCDPSession();
     // With no waitUntil the page is left loading: for a file that never comes.
