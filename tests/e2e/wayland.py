@@ -134,6 +134,9 @@ class RemoteWeston(NestedWeston):
     display's corner, so the hand moves there; the screen comes through the
     RDP codecs a little off in colour, so shots come from the game's window."""
 
+    # A player with such a pointer points where the crosshair should be.
+    hand_points = True
+
     def __init__(self):
         for tool in ("weston", "Xwayland", "xfreerdp", "openssl"):
             if shutil.which(tool) is None:
@@ -208,9 +211,6 @@ class RemoteWeston(NestedWeston):
         if hasattr(self, "xlib"):
             self.xlib.close()
         super().close()
-
-    # A player with such a pointer points where the crosshair should be.
-    hand_points = True
 
     def move_pointer_by(self, dx, dy, repeat=1):
         """A move of the hand; the client sends where it ends, wherever that

@@ -198,8 +198,9 @@ def check_recorded_round(test, server, references, outcomes, frames, started, to
     one sound per stroke, each the one its outcome plays (`outcomes`, 'hit'
     or 'miss'), each heard from within `tolerance` seconds of its stroke's
     frame (`frames`, wall times; `tolerance` may also give one per stroke),
-    cut off exactly when the next stroke comes before it is over, and nothing at all before the round `started` (the
-    title) or after the last sound (the fall and the result screen).
+    cut off exactly when the next stroke comes before it is over, and
+    nothing at all before the round `started` (the title) or after the last
+    sound (the fall and the result screen).
     Returns each sound's onset less its frame, in seconds."""
     recorded = server.stop_recording()
     sounds = Listener(references).sounds(recorded)
